@@ -1,0 +1,517 @@
+#include "core/dbclass.h"
+
+#include "core/session.h"
+#include "framework/uiservice.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+const char* const kSqliteUpgrades[] = {
+    "ALTER TABLE `clienti` ADD fatt_citta text;",
+    "ALTER TABLE `clienti` ADD fatt_provincia text;",
+    "CREATE TABLE `schedine_istat` (ID integer PRIMARY KEY AUTOINCREMENT, numero varchar, id_preno integer DEFAULT 0, data_ins integer);",
+    "CREATE TABLE `schedine_istat_assoc_rooms` (ID integer PRIMARY KEY AUTOINCREMENT, ID_Cliente integer, ID_Room integer, ID_Scheda integer);",
+    "CREATE TABLE `schedine_istat_record` (ID integer PRIMARY KEY AUTOINCREMENT, tipo_alloggiato integer, ID_Cliente integer, ID_Room integer, ID_Scheda integer, tassa_soggiorno integer, data_arrivo integer, data_partenza integer, modalita integer);",
+    "ALTER TABLE `contatori_aliquote` ADD prossima_scheda_istat integer;",
+    "ALTER TABLE `contatori_aliquote` ADD prossima_fattura_elettronica integer;",
+    "ALTER TABLE `fatture_ricevute` ADD is_fe integer DEFAULT 0;",
+    "ALTER TABLE `fatture_ricevute` ADD tipo_destinatario_fattura text;",
+    "ALTER TABLE `fatture_ricevute` ADD codice_sdi text;",
+    "ALTER TABLE `hotel` ADD regime_fiscale text;",
+    "ALTER TABLE `hotel` ADD tipo_ritenuta integer DEFAULT 0;",
+    "ALTER TABLE `hotel` ADD codice_sdi text;",
+    "ALTER TABLE `hotel` ADD pec text;",
+    "ALTER TABLE `hotel` ADD nome_cedente text;",
+    "ALTER TABLE `hotel` ADD cognome_cedente text;",
+    "ALTER TABLE `hotel` ADD fatt_rag_sociale text;",
+    "ALTER TABLE `hotel` ADD fatt_piva text;",
+    "ALTER TABLE `hotel` ADD fatt_cod_fiscalie text;",
+    "ALTER TABLE `hotel` ADD fatt_nazione text;",
+    "ALTER TABLE `hotel` ADD fatt_indirizzo text;",
+    "ALTER TABLE `hotel` ADD fatt_cap text;",
+    "ALTER TABLE `hotel` ADD fatt_comune text;",
+    "ALTER TABLE `hotel` ADD fatt_provincia text;",
+    "ALTER TABLE `hotel` ADD fatt_tel text;",
+    "ALTER TABLE `hotel` ADD fatt_email text;",
+    "ALTER TABLE `fatture_ricevute` ADD condizioni_pagamento text;",
+    "ALTER TABLE `fatture_ricevute` ADD prov_cliente text;",
+    "ALTER TABLE `fatture_ricevute` ADD nazione_cliente text;",
+    "ALTER TABLE `ditte` ADD codice_sdi text;",
+};
+
+// The ISTAT tables carry an automatic key on MySQL too: without one, rows
+// inserted by two workstations could not be told apart.
+const char* const kMysqlUpgrades[] = {
+    "ALTER TABLE `clienti` ADD fatt_citta text;",
+    "ALTER TABLE `clienti` ADD fatt_provincia text;",
+    "CREATE TABLE `schedine_istat` (`ID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,`numero` text,`id_preno` int(11) DEFAULT NULL,`data_ins` bigint DEFAULT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8;",
+    "CREATE TABLE `schedine_istat_assoc_rooms` (`ID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,`ID_Cliente` int(11) DEFAULT NULL,`ID_Room` int(11) DEFAULT NULL,`ID_Scheda` int(11) DEFAULT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8;",
+    "CREATE TABLE `schedine_istat_record` (`ID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY,`tipo_alloggiato` int(11) DEFAULT NULL,`ID_Cliente` int(11) DEFAULT NULL,`ID_Room` int(11) DEFAULT NULL,`ID_Scheda` int(11) DEFAULT NULL,`tassa_soggiorno` int(11) DEFAULT NULL,`data_arrivo` bigint DEFAULT NULL,`data_partenza` bigint DEFAULT NULL,`modalita` int(11) DEFAULT NULL) ENGINE=InnoDB DEFAULT CHARSET=utf8;",
+    "ALTER TABLE `contatori_aliquote` ADD prossima_scheda_istat int(11);",
+    "ALTER TABLE `contatori_aliquote` ADD prossima_fattura_elettronica int(11);",
+    "ALTER TABLE `fatture_ricevute` ADD is_fe int(11) DEFAULT 0;",
+    "ALTER TABLE `fatture_ricevute` ADD tipo_destinatario_fattura text;",
+    "ALTER TABLE `fatture_ricevute` ADD codice_sdi text;",
+    "ALTER TABLE `hotel` ADD regime_fiscale text;",
+    "ALTER TABLE `hotel` ADD tipo_ritenuta int(11) DEFAULT 0;",
+    "ALTER TABLE `hotel` ADD codice_sdi text;",
+    "ALTER TABLE `hotel` ADD pec text;",
+    "ALTER TABLE `hotel` ADD nome_cedente text;",
+    "ALTER TABLE `hotel` ADD cognome_cedente text;",
+    "ALTER TABLE `hotel` ADD fatt_rag_sociale text;",
+    "ALTER TABLE `hotel` ADD fatt_piva text;",
+    "ALTER TABLE `hotel` ADD fatt_cod_fiscalie text;",
+    "ALTER TABLE `hotel` ADD fatt_nazione text;",
+    "ALTER TABLE `hotel` ADD fatt_indirizzo text;",
+    "ALTER TABLE `hotel` ADD fatt_cap text;",
+    "ALTER TABLE `hotel` ADD fatt_comune text;",
+    "ALTER TABLE `hotel` ADD fatt_provincia text;",
+    "ALTER TABLE `hotel` ADD fatt_tel text;",
+    "ALTER TABLE `hotel` ADD fatt_email text;",
+    "ALTER TABLE `fatture_ricevute` ADD condizioni_pagamento text;",
+    "ALTER TABLE `fatture_ricevute` ADD prov_cliente text;",
+    "ALTER TABLE `fatture_ricevute` ADD nazione_cliente text;",
+    "ALTER TABLE `ditte` ADD codice_sdi text;",
+};
+
+static_assert(std::size(kSqliteUpgrades) == 30 && std::size(kMysqlUpgrades) == 30);
+
+QString defaultProgramFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+} // namespace
+
+dbClass::dbClass(const QString& programFolder)
+    : m_folder(programFolder.isEmpty() ? defaultProgramFolder() : programFolder),
+      m_connName(QStringLiteral("ostrivo-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    getDatabaseType();
+}
+
+dbClass::~dbClass() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connName, false);
+        if (db.isOpen()) db.close();
+    }
+    if (QSqlDatabase::contains(m_connName)) QSqlDatabase::removeDatabase(m_connName);
+}
+
+QSqlDatabase dbClass::connection() const { return QSqlDatabase::database(m_connName, false); }
+
+QString dbClass::databaseFilePath() const { return QDir(m_folder).filePath(db_name); }
+
+bool dbClass::isConnected() const { return m_connected && connection().isOpen(); }
+
+void dbClass::endProgram() {
+    m_ended = true;
+    m_connected = false;
+    fw::ui().quit(1);
+}
+
+void dbClass::getDatabaseType() {
+    const QDir dir(m_folder);
+    if (QFileInfo::exists(dir.filePath(QStringLiteral("ostrivo.rsd")))) {
+        db_type = 0;
+        db_name = QStringLiteral("ostrivo.rsd");
+        Connect();
+    } else if (QFileInfo::exists(dir.filePath(QStringLiteral("db.txt")))) {
+        db_type = 1;
+        ReadMysqlConnection(dir.filePath(QStringLiteral("db.txt")));
+    } else {
+        fw::ui().beep();
+        fw::ui().message(QStringLiteral("Si è verificato un problema di connessione al database, contatta l'assistenza"));
+        endProgram();
+    }
+}
+
+bool dbClass::CheckFieldConnection(const QString& value) { return !value.trimmed().isEmpty(); }
+
+void dbClass::ReadMysqlConnection(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) {
+        fw::ui().beep();
+        fw::ui().message(QStringLiteral("Configurazione database inesistente!"));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        fw::ui().beep();
+        fw::ui().message(QStringLiteral("Errore apertura file!"));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        file.close();
+        fw::ui().beep();
+        fw::ui().message(QStringLiteral("Errore apertura file!"));
+        return;
+    }
+    file.close();
+    const QString text = QString::fromUtf8(bytes);
+    const QStringList parts = text.split(QLatin1Char(';'));
+    if (parts.size() < 2) {
+        fw::ui().beep();
+        fw::ui().message(QStringLiteral("Il file sembra essere vuoto o non configurato bene"));
+        return;
+    }
+    QStringList values;
+    for (int i = 0; i < 5; ++i) {
+        if (i >= parts.size() || !parts[i].contains(QLatin1Char('='))) {
+            fw::ui().message(QStringLiteral("Qualcosa è andato storto!, l'applicazione verrà chiusa"));
+            endProgram();
+            return;
+        }
+        values << parts[i].split(QLatin1Char('=')).at(1).trimmed();
+    }
+    if (!CheckFieldConnection(values[0])) { fw::ui().message(QStringLiteral("Host non trovato!")); return; }
+    db_host = values[0];
+    if (!CheckFieldConnection(values[1])) { fw::ui().message(QStringLiteral("Porta non trovata!")); return; }
+    {
+        static const QRegularExpression num(QStringLiteral("^[+-]?\\d+"));
+        const auto m = num.match(values[1]);
+        db_port = m.hasMatch() ? m.captured(0).toInt() : 0;
+    }
+    if (!CheckFieldConnection(values[2])) { fw::ui().message(QStringLiteral("Nome database non trovato!")); return; }
+    db_name = values[2];
+    if (!CheckFieldConnection(values[3])) { fw::ui().message(QStringLiteral("Username non trovato!")); return; }
+    db_user = values[3];
+    if (!CheckFieldConnection(values[4])) { fw::ui().message(QStringLiteral("Password non trovata!")); return; }
+    db_pass = values[4];
+    Connect();
+}
+
+bool dbClass::Connect() {
+    if (m_ended) return false;
+    return db_type != 0 ? ConnectMysql() : ConnectRSD();
+}
+
+bool dbClass::ConnectRSD() {
+    {
+        QSqlDatabase old = QSqlDatabase::database(m_connName, false);
+        if (old.isOpen()) old.close();
+    }
+    if (QSqlDatabase::contains(m_connName)) QSqlDatabase::removeDatabase(m_connName);
+    m_connected = false;
+    m_txDepth = 0;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
+    const QString path = databaseFilePath();
+    db.setDatabaseName(path);
+    if (!QFileInfo::exists(path)) {
+        fw::ui().beep();
+        fw::ui().message(QStringLiteral("Database non trovato"));
+        endProgram();
+        return false;
+    }
+    // The driver opens any file; reading the catalogue tells whether it is a
+    // database at all.
+    bool ok = db.open();
+    if (ok) {
+        QSqlQuery probe(db);
+        ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!ok) m_lastError = probe.lastError().text();
+    }
+    if (!ok) {
+        DisplayDatabaseError(false);
+        endProgram();
+        return false;
+    }
+    {
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        pragma.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    }
+    m_connected = true;
+    exec_queries();
+    return true;
+}
+
+bool dbClass::ConnectMysql() {
+    {
+        QSqlDatabase old = QSqlDatabase::database(m_connName, false);
+        if (old.isOpen()) old.close();
+    }
+    if (QSqlDatabase::contains(m_connName)) QSqlDatabase::removeDatabase(m_connName);
+    m_connected = false;
+    m_txDepth = 0;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connName);
+    db.setHostName(db_host);
+    db.setPort(db_port);
+    db.setDatabaseName(db_name);
+    db.setUserName(db_user);
+    db.setPassword(db_pass);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    if (!db.open()) {
+        const QSqlError err = db.lastError();
+        const QString cr(QChar(13));
+        const QString code = err.nativeErrorCode().isEmpty() ? QStringLiteral("0") : err.nativeErrorCode();
+        const QString text = err.databaseText().isEmpty() ? err.driverText() : err.databaseText();
+        fw::ui().message(QStringLiteral("Connessione fallita!") + cr + code + cr + text);
+        endProgram();
+        return false;
+    }
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET NAMES 'utf8mb4'"));
+    }
+    m_connected = true;
+    exec_queries();
+    return true;
+}
+
+void dbClass::DisplayDatabaseError(bool rollBack) {
+    QSqlDatabase db = connection();
+    const QSqlError err = db.lastError();
+    QString code = err.nativeErrorCode();
+    if (code.isEmpty()) code = QStringLiteral("0");
+    QString text = err.databaseText();
+    if (text.isEmpty()) text = m_lastError;
+    if (text.isEmpty()) text = err.text();
+    fw::ui().message(QStringLiteral("Database Error: ") + code + QStringLiteral("\n\n") + text);
+    if (rollBack) db.rollback();
+}
+
+void dbClass::exec_queries() {
+    QSqlDatabase db = connection();
+    QSqlQuery q(db);
+    if (db_type == 0) {
+        for (const char* s : kSqliteUpgrades) q.exec(QString::fromUtf8(s));
+    } else {
+        for (const char* s : kMysqlUpgrades) q.exec(QString::fromUtf8(s));
+    }
+}
+
+bool dbClass::isConnectionLost(const QSqlError& err) const {
+    if (err.type() == QSqlError::ConnectionError) return true;
+    const QString code = err.nativeErrorCode();
+    return db_type != 0 && (code == QLatin1String("2006") || code == QLatin1String("2013"));
+}
+
+bool dbClass::ensureConnection() {
+    if (m_ended) return false;
+    if (db_type == 0) {
+        // A file removed while the program runs is noticed at the next query.
+        if (!m_connected || !QFileInfo::exists(databaseFilePath())) return Connect();
+        return true;
+    }
+    if (!m_connected) return Connect();
+    return true;
+}
+
+bool dbClass::execOn(QSqlQuery& q, const QString& sql, const QVariantList& values) {
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : values) q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    m_lastError = ok ? QString() : q.lastError().text();
+    return ok;
+}
+
+fw::RecordSetPtr dbClass::SQLSelect(const QString& sql, const QVariantList& values) {
+    if (!ensureConnection()) return nullptr;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlDatabase db = connection();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!execOn(q, sql, values)) {
+            // A server that went away is reconnected once, outside a transaction.
+            if (attempt == 0 && m_txDepth == 0 && isConnectionLost(q.lastError())) {
+                if (!Connect()) return nullptr;
+                continue;
+            }
+            return nullptr;
+        }
+        const QSqlRecord rec = q.record();
+        QStringList names;
+        const int n = rec.count();
+        names.reserve(n);
+        for (int i = 0; i < n; ++i) names << rec.fieldName(i);
+        QVector<QVector<QVariant>> rows;
+        while (q.next()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i) row[i] = q.value(i);
+            rows.append(std::move(row));
+        }
+        return std::make_shared<fw::RecordSet>(std::move(names), std::move(rows), db, fw::singleTableOf(sql));
+    }
+    return nullptr;
+}
+
+bool dbClass::InsertRecord(const QString& table, const fw::DatabaseRecord& record) {
+    if (!ensureConnection()) return false;
+    QSqlDatabase db = connection();
+    QSqlDriver* drv = db.driver();
+    const QString dataTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QStringList cols, marks, logValues;
+    for (const QString& name : record.names()) {
+        cols << drv->escapeIdentifier(name, QSqlDriver::FieldName);
+        marks << QStringLiteral("?");
+    }
+    for (const QVariant& v : record.values()) logValues << fw::FieldValue(v).StringValue();
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("INSERT INTO ") + drv->escapeIdentifier(table, QSqlDriver::TableName) +
+                        QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : record.values()) q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    m_lastError.clear();
+    m_lastInsertId = q.lastInsertId().toLongLong();
+    if (db_type == 0) {
+        const QString logged = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                               record.names().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                               logValues.join(QStringLiteral(", ")) + QStringLiteral(")");
+        QSqlQuery log(db);
+        log.prepare(QStringLiteral("INSERT INTO logs (id_operatore, data, sql) VALUES (?, ?, ?)"));
+        log.addBindValue(core::session().session_id_operatore);
+        log.addBindValue(dataTime);
+        log.addBindValue(logged);
+        log.exec();
+    }
+    return true;
+}
+
+void dbClass::Commit() {
+    // Statements outside a transaction are committed as they run; inside
+    // one, the transaction's owner decides.
+}
+
+bool dbClass::SQLExecute(const QString& sql, const QVariantList& values) {
+    if (!ensureConnection()) return false;
+    QSqlQuery q(connection());
+    return execOn(q, sql, values);
+}
+
+bool dbClass::BeginTransaction() {
+    if (!ensureConnection()) return false;
+    if (m_txDepth++ > 0) return true;
+    if (!connection().transaction()) {
+        m_txDepth = 0;
+        m_lastError = connection().lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool dbClass::CommitTransaction() {
+    if (m_txDepth <= 0) return false;
+    if (--m_txDepth > 0) return true;
+    QSqlDatabase db = connection();
+    if (!db.commit()) {
+        m_lastError = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+void dbClass::RollbackTransaction() {
+    if (m_txDepth <= 0) return;
+    m_txDepth = 0;
+    connection().rollback();
+}
+
+QString dbClass::unixepoch(const QString& column, const QString& format, int daysBack) const {
+    const int parts = int(format.split(QLatin1Char('-')).size());
+    return db_type == 0 ? _unixepoch_sqlite(column, parts, daysBack) : _unixepoch_mysql(column, parts, daysBack);
+}
+
+QString dbClass::_unixepoch_sqlite(const QString& column, int parts, int daysBack) const {
+    const QString shift = daysBack > 0 ? QStringLiteral(" , '-") + QString::number(daysBack) + QStringLiteral(" days'") : QString();
+    const QString dt = QStringLiteral("datetime(") + column + QStringLiteral(", 'unixepoch'") + shift + QStringLiteral(")");
+    switch (parts) {
+    case 3: return QStringLiteral("substr(") + dt + QStringLiteral(",1,10)");
+    case 2: return QStringLiteral("substr(") + dt + QStringLiteral(",1,7)");
+    case 1: return QStringLiteral("substr(") + dt + QStringLiteral(",1,4)");
+    default: return dt;
+    }
+}
+
+QString dbClass::_unixepoch_mysql(const QString& column, int parts, int daysBack) const {
+    QString expr;
+    switch (parts) {
+    case 3: expr = QStringLiteral("FROM_UNIXTIME(") + column + QStringLiteral(",'%Y-%m-%d')"); break;
+    case 2: expr = QStringLiteral("FROM_UNIXTIME(") + column + QStringLiteral(",'%Y-%m')"); break;
+    case 1: expr = QStringLiteral("FROM_UNIXTIME(") + column + QStringLiteral(",'%Y')"); break;
+    default: expr = QStringLiteral("FROM_UNIXTIME(") + column + QStringLiteral(")"); break;
+    }
+    if (daysBack > 0)
+        expr = QStringLiteral("DATE_SUB(") + expr + QStringLiteral(", INTERVAL ") + QString::number(daysBack) + QStringLiteral(" DAY)");
+    return expr;
+}
+
+QString dbClass::wdExecute(const QString& sql) {
+    if (!ensureConnection()) return m_lastError;
+    QSqlDatabase db = connection();
+    QSqlQuery q(db);
+    if (db_type == 0) {
+        q.exec(QStringLiteral("PRAGMA cache_size = 20000"));
+        const bool own = m_txDepth == 0 && db.transaction();
+        if (!q.exec(sql)) {
+            const QString err = q.lastError().text();
+            // A failed statement leaves nothing half-done behind it.
+            if (own) db.rollback();
+            m_lastError = err;
+            return err;
+        }
+        q.finish();
+        if (own && !db.commit()) {
+            m_lastError = db.lastError().text();
+            db.rollback();
+            return m_lastError;
+        }
+        m_lastError.clear();
+        return QStringLiteral("ok");
+    }
+    if (!q.exec(sql)) {
+        m_lastError = q.lastError().text();
+        return m_lastError;
+    }
+    m_lastError.clear();
+    return QStringLiteral("ok");
+}
+
+QString dbClass::CloneRecord(const QString& table, const QString& keyColumn, const QString& condition) {
+    if (!ensureConnection()) return m_lastError;
+    QSqlDatabase db = connection();
+    const QSqlRecord rec = db.record(table);
+    if (rec.isEmpty())
+        return QStringLiteral("Si è verificato un errore imprevisto durante la duplicazione del record");
+    QStringList cols;
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.fieldName(i).compare(keyColumn, Qt::CaseInsensitive) == 0) continue;
+        cols << db.driver()->escapeIdentifier(rec.fieldName(i), QSqlDriver::FieldName);
+    }
+    const QString list = cols.join(QStringLiteral(", "));
+    const QString tbl = db.driver()->escapeIdentifier(table, QSqlDriver::TableName);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("INSERT INTO ") + tbl + QStringLiteral("(") + list + QStringLiteral(") SELECT ") + list +
+                QStringLiteral(" FROM ") + tbl + condition)) {
+        m_lastError = q.lastError().text();
+        return m_lastError;
+    }
+    m_lastError.clear();
+    return QStringLiteral("ok");
+}

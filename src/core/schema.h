@@ -1,0 +1,38 @@
+#pragma once
+// The one source of the schema of a new database. Each table is declared
+// once; the SQLite and the MySQL statements are both produced from it.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace core::schema {
+
+enum class Type {
+    Key,      // integer key numbered by the database
+    Integer,  // 32-bit whole number (flags, counters, identifiers)
+    Day,      // a stored day or moment in seconds: 64-bit
+    Double,
+    Text,
+    Varchar,  // short text that can be indexed
+    Blob,
+};
+
+struct Column {
+    const char* name;
+    Type type;
+    const char* defaultValue = nullptr; // SQL literal, e.g. "0" or "''"
+};
+
+struct Table {
+    const char* name;
+    std::vector<Column> columns;
+};
+
+const std::vector<Table>& tables();
+const Table* findTable(const QString& name);
+
+// CREATE TABLE statements for a new database (dbType 0 SQLite, 1 MySQL).
+QStringList createStatements(int dbType);
+QString createStatement(const Table& table, int dbType);
+
+} // namespace core::schema

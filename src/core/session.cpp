@@ -1,0 +1,8 @@
+#include "core/session.h"
+
+namespace core {
+Session& session() {
+    static Session s;
+    return s;
+}
+} // namespace core

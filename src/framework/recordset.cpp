@@ -1,0 +1,154 @@
+#include "framework/recordset.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace fw {
+
+namespace {
+// Reads the number at the start of a text, as the framework's Val does.
+double leadingNumber(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
+}
+
+QString FieldValue::StringValue() const {
+    if (isNull()) return QString();
+    if (m_v.typeId() == QMetaType::Double) {
+        // Whole doubles read as their digits ("22"), others in full precision.
+        return QString::number(m_v.toDouble(), 'g', 15);
+    }
+    if (m_v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(m_v.toByteArray());
+    return m_v.toString();
+}
+
+qint64 FieldValue::Int64Value() const {
+    if (isNull()) return 0;
+    bool ok = false;
+    qint64 n = m_v.toLongLong(&ok);
+    if (ok) return n;
+    const double d = m_v.typeId() == QMetaType::Double ? m_v.toDouble() : leadingNumber(StringValue());
+    if (!std::isfinite(d)) return 0;
+    return qint64(std::trunc(d));
+}
+
+int FieldValue::IntegerValue() const { return int(Int64Value()); }
+
+double FieldValue::DoubleValue() const {
+    if (isNull()) return 0.0;
+    bool ok = false;
+    double d = m_v.toDouble(&ok);
+    return ok ? d : leadingNumber(StringValue());
+}
+
+bool FieldValue::BooleanValue() const {
+    if (isNull()) return false;
+    const QString s = StringValue().trimmed().toLower();
+    if (s == QLatin1String("true")) return true;
+    return DoubleValue() != 0.0;
+}
+
+void DatabaseRecord::Column(const QString& name, const QVariant& value) {
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) { m_values[i] = value; return; }
+    }
+    m_names.append(name);
+    m_values.append(value);
+}
+
+QVariant DatabaseRecord::value(const QString& name) const {
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) return m_values[i];
+    return {};
+}
+
+RecordSet::RecordSet(QStringList names, QVector<QVector<QVariant>> rows, QSqlDatabase db, QString table)
+    : m_names(std::move(names)), m_rows(std::move(rows)), m_db(std::move(db)), m_table(std::move(table)) {
+    m_index.reserve(m_names.size());
+    for (int i = 0; i < m_names.size(); ++i) {
+        const QString key = m_names[i].toLower();
+        if (!m_index.contains(key)) m_index.insert(key, i);
+    }
+}
+
+int RecordSet::indexOf(const QString& name) const {
+    auto it = m_index.constFind(name.toLower());
+    return it == m_index.constEnd() ? -1 : it.value();
+}
+
+FieldValue RecordSet::Field(const QString& name) const {
+    const int i = indexOf(name);
+    if (i < 0 || EOF_() || m_pos < 0) return FieldValue();
+    if (m_editing && m_edits.contains(i)) return FieldValue(m_edits.value(i));
+    return FieldValue(m_rows[m_pos][i]);
+}
+
+FieldValue RecordSet::IdxField(int index) const {
+    if (index < 0 || index >= m_names.size() || EOF_() || m_pos < 0) return FieldValue();
+    return FieldValue(m_rows[m_pos][index]);
+}
+
+void RecordSet::Edit() { m_editing = true; m_edits.clear(); }
+
+void RecordSet::SetField(const QString& name, const QVariant& value) {
+    const int i = indexOf(name);
+    if (i < 0) { m_error = QStringLiteral("Campo inesistente: ") + name; return; }
+    m_editing = true;
+    m_edits.insert(i, value);
+}
+
+bool RecordSet::Update() {
+    m_error.clear();
+    if (!m_editing || m_edits.isEmpty()) { m_editing = false; return true; }
+    if (m_table.isEmpty() || EOF_() || m_pos < 0) {
+        m_error = QStringLiteral("Il record non può essere aggiornato");
+        return false;
+    }
+    QString key;
+    const QSqlIndex pk = m_db.primaryIndex(m_table);
+    if (pk.count() == 1) key = pk.fieldName(0);
+    if (key.isEmpty() || indexOf(key) < 0) key = QStringLiteral("ID");
+    const int keyIdx = indexOf(key);
+    if (keyIdx < 0) {
+        m_error = QStringLiteral("Il record non può essere aggiornato: manca la chiave");
+        return false;
+    }
+    QStringList sets;
+    QVariantList values;
+    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) {
+        sets << m_db.driver()->escapeIdentifier(m_names[it.key()], QSqlDriver::FieldName) + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE ") + m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName) +
+              QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+              m_db.driver()->escapeIdentifier(m_names[keyIdx], QSqlDriver::FieldName) + QStringLiteral(" = ?"));
+    for (const QVariant& v : values) q.addBindValue(v);
+    q.addBindValue(m_rows[m_pos][keyIdx]);
+    if (!q.exec()) { m_error = q.lastError().text(); return false; }
+    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) m_rows[m_pos][it.key()] = it.value();
+    m_edits.clear();
+    m_editing = false;
+    return true;
+}
+
+QString singleTableOf(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+.+?\\s+from\\s+[`\"]?(\\w+)[`\"]?(\\s+(as\\s+)?\\w+)?\\s*(where\\b.*|order\\b.*|limit\\b.*|;)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch()) return {};
+    const QString alias = m.captured(2).trimmed().toLower();
+    if (alias == QLatin1String("where") || alias == QLatin1String("order") || alias == QLatin1String("limit")) return m.captured(1);
+    if (sql.contains(QRegularExpression(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption))) return {};
+    return m.captured(1);
+}
+
+} // namespace fw

@@ -1,0 +1,1 @@
+// The application object, login and menus live here.
