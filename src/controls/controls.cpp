@@ -1,0 +1,1 @@
+// The drawn list, pill button and date controls.

@@ -1,1 +1,0 @@
-// The drawn list, pill button and date controls live here.

@@ -1,1 +1,0 @@
-// The application object, login and menus live here.
