@@ -1,7 +1,10 @@
 #pragma once
-// The login state that every window reads. The application object exposes
-// it as its own properties; the data layer reads the operator for its log.
+// The login state that every window reads, and the one database object.
+// The application object exposes both as its own properties; the data
+// layer reads the operator for its insert log.
 #include <QString>
+
+class dbClass;
 
 namespace core {
 
@@ -15,5 +18,9 @@ struct Session {
 };
 
 Session& session();
+
+// The program's one database object (App.db). Null before start-up made it.
+dbClass* appDb();
+void setAppDb(dbClass* db);
 
 } // namespace core
