@@ -1,0 +1,105 @@
+#include "shell/menuupdsql.h"
+
+#include "framework/uiservice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList titles(const QMenuBar* bar) {
+    QStringList out;
+    for (QAction* a : bar->actions()) out << a->text();
+    return out;
+}
+
+TEST(MenuUpdSQL, HoldsArchivioAndModificaWithTheirItemsInOrder) {
+    QMainWindow w;
+    QMenuBar* bar = MenuUpdSQL::install(&w);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(titles(bar), (QStringList{"Archivio", "Modifica"}));
+
+    struct Item { const char* name; const char* caption; const char* shortcut; bool separator; };
+    const Item edit[] = {
+        {"EditUndo", "Annulla", "Ctrl+Z", false},   {"UntitledMenu1", "", "", true},
+        {"EditCut", "Taglia", "Ctrl+X", false},     {"EditCopy", "Copia", "Ctrl+C", false},
+        {"EditPaste", "Incolla", "Ctrl+V", false},  {"EditClear", "Elimina", "", false},
+        {"UntitledMenu0", "", "", true},            {"EditSelectAll", "Seleziona tutto", "Ctrl+A", false},
+    };
+    const QList<QAction*> actions = bar->actions().at(1)->menu()->actions();
+    ASSERT_EQ(actions.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(edit[i].name);
+        EXPECT_EQ(actions[i]->objectName(), QString::fromLatin1(edit[i].name));
+        EXPECT_EQ(actions[i]->isSeparator(), edit[i].separator);
+        EXPECT_EQ(actions[i]->text(), QString::fromUtf8(edit[i].caption));
+        EXPECT_EQ(actions[i]->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(edit[i].shortcut));
+        EXPECT_TRUE(actions[i]->isVisible());
+    }
+    const QList<QAction*> file = bar->actions().at(0)->menu()->actions();
+    ASSERT_EQ(file.size(), 1);
+    EXPECT_EQ(file[0]->objectName(), "FileQuit");
+    EXPECT_EQ(file[0]->text(), "Esci");
+    EXPECT_EQ(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_EQ(file[0]->menuRole(), QAction::QuitRole);
+    // The menus themselves carry no shortcut.
+    EXPECT_TRUE(bar->actions().at(0)->shortcut().isEmpty());
+    EXPECT_TRUE(bar->actions().at(1)->shortcut().isEmpty());
+}
+
+TEST(MenuUpdSQL, EveryWindowShowsTheSameMenusAndInstallingTwiceAddsNothing) {
+    QMainWindow a;
+    QWidget b;
+    auto* layout = new QVBoxLayout(&b);
+    layout->addWidget(new QLineEdit);
+    QMenuBar* barA = MenuUpdSQL::install(&a);
+    QMenuBar* barB = MenuUpdSQL::install(&b);
+    EXPECT_EQ(MenuUpdSQL::install(&a), barA);
+    EXPECT_EQ(MenuUpdSQL::install(&b), barB);
+    EXPECT_EQ(barA->actions().size(), 2);
+    EXPECT_EQ(barB->actions().size(), 2);
+    EXPECT_EQ(barA->actions().at(0)->menu(), barB->actions().at(0)->menu());
+    EXPECT_EQ(barA->actions().at(1)->menu(), barB->actions().at(1)->menu());
+    EXPECT_EQ(layout->menuBar(), barB);
+
+    MenuUpdSQLItems items;
+    EXPECT_EQ(items.FileQuit(), barA->actions().at(0)->menu()->actions().at(0));
+    EXPECT_EQ(items.EditClear()->text(), "Elimina");
+    EXPECT_TRUE(items.UntitledMenu0()->isSeparator());
+    EXPECT_EQ(items.EditMenu()->title(), "Modifica");
+}
+
+TEST(MenuUpdSQL, EsciQuitsTheProgram) {
+    fw::ScopedRecordingUi ui;
+    MenuUpdSQLItems().FileQuit()->trigger();
+    EXPECT_TRUE(ui->quitCalled);
+    EXPECT_EQ(ui->quitCode, 0);
+}
+
+TEST(MenuUpdSQL, EditCommandsActOnTheFocusedTextControl) {
+    QMainWindow w;
+    auto* edit = new QLineEdit(QStringLiteral("Mario Rossi"));
+    w.setCentralWidget(edit);
+    MenuUpdSQL::install(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 2000));
+
+    MenuUpdSQLItems items;
+    items.EditSelectAll()->trigger();
+    EXPECT_EQ(edit->selectedText(), "Mario Rossi");
+    items.EditClear()->trigger();
+    EXPECT_EQ(edit->text(), "");
+    items.EditUndo()->trigger();
+    EXPECT_EQ(edit->text(), "Mario Rossi");
+}
+
+} // namespace
