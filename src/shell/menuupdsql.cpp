@@ -81,7 +81,6 @@ void MenuUpdSQL::Untitled0() {
     QAction* quit = makeItem(m_fileMenu, QStringLiteral("FileQuit"), QStringLiteral("Esci"),
                               QStringLiteral("Ctrl+Q"));
     quit->setMenuRole(QAction::QuitRole);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, this, [] { fw::ui().quit(0); });
 }
 

@@ -83,6 +83,40 @@ TEST(MenuUpdSQL, EsciQuitsTheProgram) {
     EXPECT_EQ(ui->quitCode, 0);
 }
 
+TEST(MenuUpdSQL, CtrlQInAWindowShowingTheBarQuits) {
+    fw::ScopedRecordingUi ui;
+    QMainWindow w;
+    auto* edit = new QLineEdit;
+    w.setCentralWidget(edit);
+    MenuUpdSQL::install(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(ui->quitCalled);
+}
+
+TEST(MenuUpdSQL, CtrlQIsLeftToWindowsThatDoNotShowTheBar) {
+    fw::ScopedRecordingUi ui;
+    MenuUpdSQL::instance();
+    QMainWindow w;
+    auto* own = new QAction(QStringLiteral("Esci"), &w);
+    own->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    w.addAction(own);
+    int ownQuits = 0;
+    QObject::connect(own, &QAction::triggered, [&] { ++ownQuits; });
+    auto* edit = new QLineEdit;
+    w.setCentralWidget(edit);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(ownQuits, 1);
+    EXPECT_FALSE(ui->quitCalled);
+}
+
 TEST(MenuUpdSQL, EditCommandsActOnTheFocusedTextControl) {
     QMainWindow w;
     auto* edit = new QLineEdit(QStringLiteral("Mario Rossi"));
