@@ -71,4 +71,8 @@ bool SetPrefSecret(const QString& key, const QString& value, QString* italianErr
 void setPreferencesFolder(const QString& folder);
 QString preferencesFolder();
 
+// Forgets the loaded dictionary and file: the store is not ready again, as
+// when the program starts. For tests.
+void resetPreferencesStore();
+
 } // namespace core
