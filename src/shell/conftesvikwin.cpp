@@ -87,6 +87,11 @@ void ConfTesvikWin::resizeEvent(QResizeEvent* e) {
 void ConfTesvikWin::keyPressEvent(QKeyEvent* e) {
     // Return presses the default button, as in a dialog.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // A focused push button takes Return itself, as in a dialog.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
         m_btnSave->click();
         return;
     }

@@ -116,8 +116,13 @@ void updateSQL::showEvent(QShowEvent* e) {
 
 void updateSQL::keyPressEvent(QKeyEvent* e) {
     // Return presses the default button (the text area keeps its own line ends).
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && m_cmdEsegui->isEnabled()) {
-        m_cmdEsegui->click();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // A focused push button takes Return itself, as in a dialog.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
+        if (m_cmdEsegui->isEnabled()) m_cmdEsegui->click();
         return;
     }
     QMainWindow::keyPressEvent(e);

@@ -7,6 +7,7 @@
 #include "framework/windowregistry.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
@@ -134,6 +135,28 @@ TEST_P(UpdateSqlTest, TheBackupButtonIsOfferedOnlyForTheLocalFile) {
     EXPECT_EQ(w->btnBackup()->isVisible(), GetParam() == Engine::SQLite);
     EXPECT_EQ(w->btnBackup()->text(), "Esegui backup");
     EXPECT_EQ(w->cmdEsegui()->text(), "Esegui aggiornamento");
+}
+
+TEST_P(UpdateSqlTest, ReturnRunsOnlyFromTheDefaultButtonNotFromTheBackupButton) {
+    updateSQL* w = updateSQL::instance();
+    w->show();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtSQL()->setPlainText("SELECT 1");
+    // Return in the text area is a line end, not a run.
+    w->txtSQL()->setFocus();
+    QTest::keyClick(w->txtSQL(), Qt::Key_Return);
+    EXPECT_TRUE(ui->messages.empty());
+    w->cmdEsegui()->setFocus();
+    QTest::keyClick(w->cmdEsegui(), Qt::Key_Return);
+    EXPECT_EQ(ui->lastMessage(), "Operazione eseguita con successo!");
+    if (GetParam() == Engine::SQLite) {
+        ui->clear();
+        ui->folderReply = QString();  // the chooser is cancelled
+        w->btnBackup()->setFocus();
+        QTest::keyClick(w->btnBackup(), Qt::Key_Return);
+        EXPECT_TRUE(ui->messages.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UpdateSqlTest, ::testing::Values(Engine::SQLite, Engine::MySQL),
