@@ -201,10 +201,18 @@ QDomElement valueElement(QDomDocument& doc, const QVariant& value, WrittenList& 
     }
 }
 
+// Characters that an XML 1.0 document cannot hold in any form, not even as
+// character references. Written as they are, they would make the whole file
+// unreadable, so the writer leaves them out.
+bool notAllowedInXml(char16_t u) {
+    return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF;
+}
+
 QString escapeText(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar ch : text) {
+        if (notAllowedInXml(ch.unicode())) continue;
         switch (ch.unicode()) {
         case '&': out += QStringLiteral("&amp;"); break;
         case '<': out += QStringLiteral("&lt;"); break;

@@ -277,6 +277,15 @@ TEST(XmlDictionaryRoundTrip, EveryValueKindComesBack) {
     EXPECT_TRUE(xd::IsDictionary(deep[1]));
 }
 
+TEST(XmlDictionaryRoundTrip, CharactersXmlCannotHoldAreLeftOutSoTheFileStaysReadable) {
+    Dictionary d;
+    d.setValue(QStringLiteral("k\x01" "ey"), QStringLiteral("C:\x02\\Doc\x1Fumenti\uFFFF\tok"));
+    d.setValue("after", 1);
+    const Dictionary back = roundTrip(d);
+    EXPECT_EQ(back.keys(), (QStringList{"key", "after"}));
+    EXPECT_EQ(back.value("key").toString(), QStringLiteral("C:\\Documenti\tok"));
+}
+
 TEST(XmlDictionaryRoundTrip, RealKeepsFifteenDecimals) {
     Dictionary d;
     d.setValue("third", 1.0 / 3.0);
