@@ -1,13 +1,10 @@
-#include "core/dbclass.h"
-
-#include <QApplication>
-#include <QLabel>
+// Ostrivo: creates the application object and runs it.
+#include "shell/app.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    dbClass db;
-    if (db.ended()) return 1;
-    QLabel label(QStringLiteral("Ostrivo"));
-    label.show();
-    return app.exec();
+    // The help viewer's web engine shares its rendering contexts with the
+    // application's; this must be set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    App app(argc, argv);
+    return app.run();
 }
