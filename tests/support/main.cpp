@@ -2,6 +2,7 @@
 // Italian locale and the Rome time zone, whatever the caller's environment.
 #include <QApplication>
 #include <QLocale>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     tzset();
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     QApplication app(argc, argv);
+    // Tests never touch the real user's configuration or data folders.
+    QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
