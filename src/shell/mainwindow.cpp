@@ -6,9 +6,12 @@
 #include "framework/uiservice.h"
 #include "framework/windowregistry.h"
 #include "shell/about.h"
+#include "shell/conftesvikwin.h"
 #include "shell/guida.h"
 #include "shell/menumain.h"
+#include "shell/pathsavedocswin.h"
 #include "shell/support.h"
+#include "shell/updatesql.h"
 
 #include <QAction>
 #include <QMenu>
@@ -105,18 +108,18 @@ const QList<Command>& commands() {
         {QStringLiteral("ConfigurazioneEventi"), &Main::_ConfigurazioneEventi_Action, false},
         {QStringLiteral("UtilityLaerghezzacolonne"), &Main::_UtilityLaerghezzacolonne_Action, false},
         {QStringLiteral("ConfigurazioneColoriprenotazione"), &Main::_ConfigurazioneColoriprenotazione_Action, false},
-        {QStringLiteral("ConfigurazionePercorsidisalvataggiodocumenti"), &Main::_ConfigurazionePercorsidisalvataggiodocumenti_Action, false},
+        {QStringLiteral("ConfigurazionePercorsidisalvataggiodocumenti"), &Main::_ConfigurazionePercorsidisalvataggiodocumenti_Action, true},
         {QStringLiteral("ConfigurazioneNazioni"), &Main::_ConfigurazioneNazioni_Action, false},
         {QStringLiteral("ConfigurazioneProvince"), &Main::_ConfigurazioneProvince_Action, false},
         {QStringLiteral("ConfigurazioneCittà"), &Main::_ConfigurazioneCittà_Action, false},
-        {QStringLiteral("ConfigurazioneAggiornamentodatabase"), &Main::_ConfigurazioneAggiornamentodatabase_Action, false},
+        {QStringLiteral("ConfigurazioneAggiornamentodatabase"), &Main::_ConfigurazioneAggiornamentodatabase_Action, true},
         {QStringLiteral("GDPRAnonimizzauncliente"), &Main::_GDPRAnonimizzauncliente_Action, false},
         {QStringLiteral("GDPRAnonimizzaleprenotazioni"), &Main::_GDPRAnonimizzaleprenotazioni_Action, false},
         {QStringLiteral("GDPRCancellauncliente"), &Main::_GDPRCancellauncliente_Action, false},
         {QStringLiteral("AiutoRichiediassistenza"), &Main::_AiutoRichiediassistenza_Action, true},
         {QStringLiteral("Versione"), &Main::_Versione_Action, true},
         {QStringLiteral("AiutoGuida"), &Main::_AiutoGuida_Action, true},
-        {QStringLiteral("Tesv1kConfigurazione"), &Main::_Tesv1kConfigurazione_Action, false},
+        {QStringLiteral("Tesv1kConfigurazione"), &Main::_Tesv1kConfigurazione_Action, true},
     };
     return table;
 }
@@ -220,6 +223,24 @@ bool Main::_AiutoRichiediassistenza_Action() {
     return true;
 }
 
+bool Main::_ConfigurazionePercorsidisalvataggiodocumenti_Action() {
+    PathSaveDocsWin::instance()->show();
+    PathSaveDocsWin::instance()->raise();
+    return true;
+}
+
+bool Main::_ConfigurazioneAggiornamentodatabase_Action() {
+    updateSQL::instance()->show();
+    updateSQL::instance()->raise();
+    return true;
+}
+
+bool Main::_Tesv1kConfigurazione_Action() {
+    ConfTesvikWin::instance()->show();
+    ConfTesvikWin::instance()->raise();
+    return true;
+}
+
 bool Main::_AiutoGuida_Action() {
     guida::instance()->show();
     guida::instance()->raise();
@@ -304,15 +325,12 @@ bool Main::_ConfigurazioneSegmentazioneclientela_Action() { return true; }
 bool Main::_ConfigurazioneEventi_Action() { return true; }
 bool Main::_UtilityLaerghezzacolonne_Action() { return true; }
 bool Main::_ConfigurazioneColoriprenotazione_Action() { return true; }
-bool Main::_ConfigurazionePercorsidisalvataggiodocumenti_Action() { return true; }
 bool Main::_ConfigurazioneNazioni_Action() { return true; }
 bool Main::_ConfigurazioneProvince_Action() { return true; }
 bool Main::_ConfigurazioneCittà_Action() { return true; }
-bool Main::_ConfigurazioneAggiornamentodatabase_Action() { return true; }
 bool Main::_GDPRAnonimizzauncliente_Action() { return true; }
 bool Main::_GDPRAnonimizzaleprenotazioni_Action() { return true; }
 bool Main::_GDPRCancellauncliente_Action() { return true; }
-bool Main::_Tesv1kConfigurazione_Action() { return true; }
 
 // --- Default reservation colours ---------------------------------------------
 

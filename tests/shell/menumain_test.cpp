@@ -149,21 +149,33 @@ TEST(MainCommands, EveryItemHasItsHandlerAndOnlyReadyOnesAreEnabled) {
     EXPECT_FALSE(w->runCommand(QStringLiteral("NonEsiste")));
 }
 
-TEST(MainCommands, VersioneOpensAboutAndRichiediAssistenzaTheSupportForm) {
+TEST(MainCommands, ItemsOpenTheirSharedWindows) {
+    const struct { const char* command; const char* window; } cases[] = {
+        {"Versione", "About"},
+        {"AiutoRichiediassistenza", "Support"},
+        {"ConfigurazionePercorsidisalvataggiodocumenti", "PathSaveDocsWin"},
+        {"ConfigurazioneAggiornamentodatabase", "updateSQL"},
+        // Handlers that no menu item reaches.
+        {"Tesv1kConfigurazione", "ConfTesvikWin"},
+        {"AiutoGuida", "guida"},
+    };
     shelltest::ShellState state;
-    core::session().tipo = 0;
+    shell::setSiteAddress(QString());
+    core::session().tipo = 1;
     Main* w = Main::instance();
     w->show();
-    w->menuItem(QStringLiteral("Versione"))->trigger();
-    ASSERT_TRUE(fw::windows().exists(QStringLiteral("About")));
-    EXPECT_TRUE(About::instance()->isVisible());
-    w->menuItem(QStringLiteral("AiutoRichiediassistenza"))->trigger();
-    ASSERT_TRUE(fw::windows().exists(QStringLiteral("Support")));
-    EXPECT_TRUE(Support::instance()->isVisible());
-    // The same shared instance the second time.
-    Support* first = Support::instance();
-    w->menuItem(QStringLiteral("AiutoRichiediassistenza"))->trigger();
-    EXPECT_EQ(Support::instance(), first);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString name = QString::fromLatin1(c.command);
+        if (QAction* item = w->menuItem(name)) item->trigger();
+        else EXPECT_TRUE(w->runCommand(name));
+        QWidget* opened = fw::windows().find(QString::fromLatin1(c.window));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened->isVisible());
+        // A second choice brings the same instance forward.
+        w->runCommand(name);
+        EXPECT_EQ(fw::windows().find(QString::fromLatin1(c.window)), opened);
+    }
 }
 
 TEST(MainCommands, EsciQuits) {
