@@ -386,7 +386,8 @@ bool SelectCalendar::Event_MouseDown(int x, int y) {
     }
     if (mDropped && y > mHOffset && CW > 0 && CH > 0) {
         const int column = std::min(6, int(x / CW));
-        const int row = int((y - mHOffset) / CH);
+        // the bottom grid line belongs to the last of the six rows
+        const int row = std::min(5, int((y - mHOffset) / CH));
         const QDateTime first = FirstDateOfGrid();
         const QTime t = first.time();
         mCandidateDate = datefields::make(datefields::year(first), datefields::month(first),

@@ -240,9 +240,13 @@ TEST(SelectCalendarMouse, GridAndMonthArrowClicks) {
     EXPECT_EQ(p->SelectedDate(), DT(2021, 2, 28));
     EXPECT_EQ(n.dateChanged, 3);
     EXPECT_TRUE(p->Dropped());   // choosing keeps the calendar open
+    // the bottom line of the grid still lies in the sixth week
+    EXPECT_TRUE(p->Event_MouseDown(10, p->height() - 1));
+    EXPECT_EQ(p->SelectedDate(), DT(2021, 3, 7));
     // a click on the field's text is not the control's
     EXPECT_FALSE(p->Event_MouseDown(100, 10));
     EXPECT_EQ(n.mouseDown, 1);
+    EXPECT_EQ(n.dateChanged, 4);
 }
 
 TEST(SelectCalendarMouse, ReadOnlyIgnoresClicksAndKeysButNotTheMenu) {
