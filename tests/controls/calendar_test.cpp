@@ -853,3 +853,17 @@ TEST(CalendarPaint, SlideShowsBothMonthsAndSmallControlsPaintNothing) {
     EXPECT_EQ(small.LastSize(), QSize(0, 0));
     EXPECT_EQ(img.pixelColor(4, 20).alpha(), 0);
 }
+
+TEST(CalendarPaint, StyleTwoDrawsOnlyTheTitles) {
+    auto c = makeCalendar();
+    c->setNavStyle(2);
+    const QImage nav = c->RenderNav();
+    ASSERT_EQ(nav.width(), c->width());
+    // the ends of the header, where the other styles put their arrows, carry
+    // the title background and no button colour or arrow
+    const QRect ml = c->MonthLabel();
+    for (int x : {2, 4, 8, c->width() - 4})
+        EXPECT_EQ(nav.pixelColor(x, ml.y() + ml.height() / 2), QColor(QRgb(0x666666))) << x;
+    // the frame of the grid lines closes the header
+    EXPECT_EQ(nav.pixelColor(0, nav.height() / 2), QColor(QRgb(0x000000)));
+}
