@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/dbclass.h"
+#include "core/modfunzioni.h"
 #include "core/session.h"
 #include "framework/recordset.h"
 #include "framework/runtimeexception.h"
@@ -12,7 +13,6 @@
 
 #include "core/preferences.h"
 
-#include <QRegularExpression>
 #include <exception>
 
 namespace shell {
@@ -103,18 +103,5 @@ QString App::Sqldate_to_italian_format(const QString& text, const QString& separ
 
 QString App::getFieldName(const QString& table, const QString& keyColumn, const QString& keyValue,
                           const QString& column) {
-    // Table and column names come from the program's code; anything that is
-    // not a plain identifier is refused rather than put into the statement.
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    dbClass* db = core::appDb();
-    if (!db || !ident.match(table).hasMatch() || !ident.match(keyColumn).hasMatch() ||
-        !ident.match(column).hasMatch())
-        return QStringLiteral("Nessuno");
-    const fw::RecordSetPtr rs = db->SQLSelect(
-        QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + keyColumn +
-            QStringLiteral(" = ?"),
-        {keyValue});
-    if (!rs) return QStringLiteral("Nessuno");
-    if (rs->EOF_()) return QString();
-    return rs->Field(column).StringValue();
+    return core::getFieldName(table, keyColumn, keyValue, column);
 }
