@@ -1,5 +1,6 @@
 #include "shell/support.h"
 #include "shell_fixture.h"
+#include "testdb.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,31 @@ TEST(SupportForm, AServerErrorIsReportedAsAFailure) {
     EXPECT_EQ(w->btnSend->text(), QStringLiteral("Invia"));
     EXPECT_TRUE(w->btnSend->isEnabled());
 }
+
+class SupportOnEngine : public ::testing::TestWithParam<testsupport::Engine> {};
+
+TEST_P(SupportOnEngine, NamesTheDatabaseKind) {
+    OSTRIVO_REQUIRE_ENGINE(GetParam());
+    testsupport::TestDatabase t(GetParam());
+    ASSERT_TRUE(t.ok()) << t.error().toStdString();
+    shelltest::ShellState state;
+    core::setAppDb(&t.db());
+    TinyHttpServer server(204);
+    shell::setSiteAddress(server.address());
+    Support* w = Support::instance();
+    Form{w}.fill(QStringLiteral("mario@example.it"), QStringLiteral("aiuto"));
+    w->btnSend_Action();
+    QTRY_COMPARE_WITH_TIMEOUT(state.ui->messages.size(), size_t(1), 10000);
+    EXPECT_EQ(state.ui->lastMessage(), kThanks);
+    ASSERT_EQ(server.requests.size(), 1);
+    const QUrlQuery q(QString::fromLatin1(server.requests[0].body));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("app_db_type")),
+              GetParam() == testsupport::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("MySQL"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SupportOnEngine,
+                         ::testing::Values(testsupport::Engine::SQLite, testsupport::Engine::MySQL),
+                         testsupport::engineName);
 
 TEST(SupportForm, NoServerGivesTheErrorNumber) {
     shelltest::ShellState state;
