@@ -235,10 +235,13 @@ TEST(HelpViewer, CentresTheNoticeOnTheWebView) {
 // Web pages need the browser engine's helper processes; as root they only
 // start without the sandbox, which the test command turns off.
 // Under AddressSanitizer the engine's own teardown of a loaded page reports a
-// mismatched delete inside the library, which would end the whole run.
+// mismatched delete inside the library, which ends the run unless the test
+// command tells the sanitizer to let that pass.
 bool webEngineCanRun() {
 #if defined(__SANITIZE_ADDRESS__)
-    if (fw::HTMLViewer::usesWebEngine()) return false;
+    if (fw::HTMLViewer::usesWebEngine() &&
+        !qEnvironmentVariable("ASAN_OPTIONS").contains(QStringLiteral("new_delete_type_mismatch=0")))
+        return false;
 #endif
     return !fw::HTMLViewer::usesWebEngine() || geteuid() != 0 ||
            qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"));
