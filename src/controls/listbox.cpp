@@ -11,7 +11,7 @@
 #include <utility>
 
 namespace {
-const std::vector<ListBox::CellData> kNoCells;
+const ListBox::RowData kNoCells;
 const ListBox::CellData kDefaultCell;
 constexpr int kTextInset = 3;
 constexpr int kDividerGrab = 3;
@@ -46,16 +46,17 @@ void ListBox::AddRow(const QString& text) {
 void ListBox::AddRow(const QStringList& texts) {
     Row r;
     const int n = std::min<int>(int(texts.size()), ColumnCount());
-    r.cells.resize(size_t(n));
-    for (int c = 0; c < n; ++c) r.cells[size_t(c)].text = texts[c];
+    r.cells.resize(n);
+    CellData* cells = r.cells.data();
+    for (int c = 0; c < n; ++c) cells[c].text = texts[c];
     m_rows.push_back(std::move(r));
     contentChanged();
 }
 
-void ListBox::AddRowCells(std::vector<CellData> cells, bool selected) {
+void ListBox::AddRowCells(const RowData& cells, bool selected) {
     Row r;
-    if (int(cells.size()) > ColumnCount()) cells.resize(size_t(ColumnCount()));
-    r.cells = std::move(cells);
+    r.cells = cells;
+    if (int(r.cells.size()) > ColumnCount()) r.cells.resize(ColumnCount());
     r.selected = selected;
     m_rows.push_back(std::move(r));
     contentChanged();
@@ -97,16 +98,16 @@ void ListBox::setRowTag(int row, const QVariant& tag) {
 
 const ListBox::CellData* ListBox::cellPtr(int row, int column) const {
     if (row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount()) return nullptr;
-    const auto& cells = m_rows[size_t(row)].cells;
-    return size_t(column) < cells.size() ? &cells[size_t(column)] : &kDefaultCell;
+    const RowData& cells = m_rows[size_t(row)].cells;
+    return column < cells.size() ? &cells.at(column) : &kDefaultCell;
 }
 
 ListBox::CellData* ListBox::cellPtr(int row, int column) {
     if (row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount()) return nullptr;
-    auto& cells = m_rows[size_t(row)].cells;
-    if (size_t(column) >= cells.size()) cells.resize(size_t(column) + 1);
+    RowData& cells = m_rows[size_t(row)].cells;
+    if (column >= cells.size()) cells.resize(column + 1);
     contentChanged();
-    return &cells[size_t(column)];
+    return &cells[column];
 }
 
 #define LISTBOX_CELL_ACCESSORS(Name, setName, Type, field)                          \
@@ -158,7 +159,7 @@ void ListBox::setCellAll(int row, int column, const CellData& cell) {
     if (CellData* c = cellPtr(row, column)) *c = cell;
 }
 
-const std::vector<ListBox::CellData>& ListBox::RowCells(int row) const {
+const ListBox::RowData& ListBox::RowCells(int row) const {
     return (row >= 0 && row < ListCount()) ? m_rows[size_t(row)].cells : kNoCells;
 }
 
@@ -209,7 +210,7 @@ void ListBox::setColumnCount(int count) {
     if (count == ColumnCount()) return;
     m_columns.resize(size_t(count));
     for (Row& r : m_rows)
-        if (int(r.cells.size()) > count) r.cells.resize(size_t(count));
+        if (int(r.cells.size()) > count) r.cells.resize(count);
     if (m_sortedColumn >= count) m_sortedColumn = -1;
     contentChanged();
 }
@@ -292,12 +293,20 @@ void ListBox::Sort() {
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     beginSort(column);
+    // The plain text comparison ignores case: the texts are folded once.
+    std::vector<QString> folded(m_rows.size());
+    std::vector<char> isFolded(m_rows.size(), 0);
+    auto foldedText = [&](int r) -> const QString& {
+        if (!isFolded[size_t(r)]) {
+            folded[size_t(r)] = std::as_const(*this).cellPtr(r, column)->text.toCaseFolded();
+            isFolded[size_t(r)] = 1;
+        }
+        return folded[size_t(r)];
+    };
     auto compare = [&](int a, int b) {
         int result = 0;
         if (Event_CompareRows(a, b, column, result)) return result;
-        const CellData* ca = std::as_const(*this).cellPtr(a, column);
-        const CellData* cb = std::as_const(*this).cellPtr(b, column);
-        return textCompare(ca->text, cb->text);
+        return foldedText(a).compare(foldedText(b));
     };
     // A stable merge sort over a strict weak ordering: equal rows keep their order.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

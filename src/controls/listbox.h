@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <QVariant>
 #include <vector>
 
@@ -46,8 +47,12 @@ public:
     // Appends a row whose first cells take the given texts.
     void AddRow(const QString& text);
     void AddRow(const QStringList& texts);
+    // The cells of a row; implicitly shared, so that copies cost nothing
+    // until one of them changes. A row may hold fewer cells than the list
+    // has columns: the missing ones are empty.
+    using RowData = QList<CellData>;
     // Appends a row of whole cells (extra cells beyond ColumnCount are dropped).
-    void AddRowCells(std::vector<CellData> cells, bool selected = false);
+    void AddRowCells(const RowData& cells, bool selected = false);
     void InsertRow(int row, const QString& text);
     void RemoveRow(int row);
     void DeleteAllRows();
@@ -87,7 +92,7 @@ public:
     CellData CellAll(int row, int column) const;
     void setCellAll(int row, int column, const CellData& cell);
     // All cells of a row as stored (may be shorter than ColumnCount).
-    const std::vector<CellData>& RowCells(int row) const;
+    const RowData& RowCells(int row) const;
 
     // --- selection
     bool Selected(int row) const;
@@ -193,7 +198,7 @@ protected:
 
 private:
     struct Row {
-        std::vector<CellData> cells;
+        RowData cells;
         QVariant tag;
         bool selected = false;
     };

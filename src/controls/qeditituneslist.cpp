@@ -5,7 +5,9 @@
 
 #include <QCursor>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPainter>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -211,19 +213,31 @@ double QEDITitunesList::leadingNumber(QStringView text, bool keepFraction) {
     return negative ? -value : value;
 }
 
-bool QEDITitunesList::readsAsNumber(QStringView text) {
+namespace {
+// Reads a whole text as a plain decimal number (digits, one point, an
+// optional sign and exponent); false for anything else.
+bool parsePlainNumber(QStringView text, double* value) {
     text = text.trimmed();
-    if (text.isEmpty()) return false;
-    // Only plain decimal forms: digits, one point, an optional sign and exponent.
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(v)) return false;
-    for (QChar ch : text)
-        if (!(ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('-') || ch == QLatin1Char('+') ||
-              ch == QLatin1Char('e') || ch == QLatin1Char('E')))
-            return false;
+    if (text.isEmpty() || text.size() > 64) return false;
+    char buf[65];
+    qsizetype n = 0;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E')) return false;
+        buf[n++] = char(u);
+    }
+    const char* begin = buf;
+    if (*begin == '+') ++begin;
+    if (begin < buf + n && (*begin == '+' || *begin == '-') && begin != buf) return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(begin, buf + n, v);
+    if (ec != std::errc() || end != buf + n || !std::isfinite(v)) return false;
+    if (value) *value = v;
     return true;
 }
+} // namespace
+
+bool QEDITitunesList::readsAsNumber(QStringView text) { return parsePlainNumber(text, nullptr); }
 
 QEDITitunesList::SortKey QEDITitunesList::sortKey(int row, int column) const {
     if (column == m_sortKeyColumn && row >= 0 && size_t(row) < m_sortKeys.size()) return m_sortKeys[size_t(row)];
@@ -232,14 +246,15 @@ QEDITitunesList::SortKey QEDITitunesList::sortKey(int row, int column) const {
     if (column == m_RelevanceColumn) {
         k.numeric = true;
         k.value = leadingNumber(text);
-    } else if (m_NaturalSortOrder && readsAsNumber(text)) {
-        k.numeric = true;
-        k.value = QLocale::c().toDouble(QStringView(text).trimmed());
+    } else if (m_NaturalSortOrder) {
+        k.numeric = parsePlainNumber(text, &k.value);
     }
     return k;
 }
 
 void QEDITitunesList::beginSort(int column) {
+    static const QMetaMethod compareSignal = QMetaMethod::fromSignal(&QEDITitunesList::CompareRows);
+    m_hostCompares = isSignalConnected(compareSignal);
     m_sortKeyColumn = -1;
     m_sortKeys.clear();
     if (column != m_RelevanceColumn && !m_NaturalSortOrder) return;
@@ -249,6 +264,7 @@ void QEDITitunesList::beginSort(int column) {
 }
 
 void QEDITitunesList::endSort() {
+    m_hostCompares = true;
     m_sortKeyColumn = -1;
     m_sortKeys.clear();
 }
@@ -273,6 +289,7 @@ bool QEDITitunesList::Event_CompareRows(int row1, int row2, int column, int& res
             return true;
         }
     }
+    if (!m_hostCompares) return false;
     bool handled = false;
     emit CompareRows(row1, row2, column, result, handled);
     return handled;

@@ -125,5 +125,6 @@ private:
     bool m_ShowSearchRelevanceColumn = false;
 
     int m_sortKeyColumn = -1;
+    bool m_hostCompares = true;
     std::vector<SortKey> m_sortKeys;
 };

@@ -10,23 +10,20 @@ QEDITlistboxArchive::QEDITlistboxArchive(const ListBox& list, bool recordSelecti
     SetupArrays();
     for (int r = 0; r <= ListCount; ++r) {
         if (recordSelection) Selected[size_t(r)] = list.Selected(r);
-        const auto& cells = list.RowCells(r);
-        auto& dest = Cells[size_t(r)];
-        const size_t n = std::min(cells.size(), dest.size());
-        for (size_t c = 0; c < n; ++c) dest[c] = cells[c];
+        Cells[size_t(r)] = list.RowCells(r);
     }
 }
 
 void QEDITlistboxArchive::SetupArrays() {
     const size_t rows = size_t(std::max(0, ListCount + 1));
-    const size_t columns = size_t(std::max(0, ColumnCount + 1));
     Selected.assign(rows, false);
-    Cells.assign(rows, std::vector<ListBox::CellData>(columns));
+    Cells.assign(rows, ListBox::RowData());
 }
 
 const ListBox::CellData& QEDITlistboxArchive::at(int row, int column) const {
     if (row < 0 || row > ListCount || column < 0 || column > ColumnCount) return kEmptyCell;
-    return Cells[size_t(row)][size_t(column)];
+    const ListBox::RowData& cells = Cells[size_t(row)];
+    return column < cells.size() ? cells.at(column) : kEmptyCell;
 }
 
 void QEDITlistboxArchive::UnarchiveTo(ListBox& list) const {

@@ -26,10 +26,13 @@ public:
     int ListCount = 0;
     // Whether each row was selected; all false when selection was not recorded.
     std::vector<bool> Selected;
-    // The cells, by row then column.
-    std::vector<std::vector<ListBox::CellData>> Cells;
+    // The cells, by row then column. A row shares its cells with the list
+    // until either side changes them, and may hold fewer cells than
+    // ColumnCount + 1: the missing ones are empty.
+    std::vector<ListBox::RowData> Cells;
 
     QString Cell(int row, int column) const { return at(row, column).text; }
+    const QString& CellText(int row, int column) const { return at(row, column).text; }
     QVariant CellTag(int row, int column) const { return at(row, column).tag; }
     int CellType(int row, int column) const { return at(row, column).type; }
     QVariant CellCheck(int row, int column) const { return QVariant(at(row, column).check); }

@@ -9,15 +9,18 @@
 
 namespace {
 
-// Each snapshot row prepared for matching: the case-folded words of all its
-// cells joined by single blanks, and how many words there are.
+// Each snapshot row prepared for matching: where the case-folded words of
+// all its cells, joined by single blanks, lie in the entry's text, and how
+// many words there are.
 struct PreparedRow {
-    QString words;
+    qsizetype begin = 0;
+    qsizetype end = 0;
     int tested = 0;
 };
 
 struct Entry {
     std::unique_ptr<QEDITlistboxArchive> archive;
+    QString words;   // the words of all rows, one blank between words and rows
     std::vector<PreparedRow> prepared;
     bool isPrepared = false;
     QMetaObject::Connection destroyedConnection;
@@ -45,24 +48,52 @@ void prepare(Entry& e) {
     if (e.isPrepared) return;
     const QEDITlistboxArchive& a = *e.archive;
     e.prepared.assign(size_t(std::max(0, a.ListCount + 1)), PreparedRow());
+    qsizetype length = 0;
+    for (int r = 0; r <= a.ListCount; ++r)
+        for (int c = 0; c <= a.ColumnCount; ++c) length += a.CellText(r, c).size() + 1;
+    e.words.resize(length);
+    QChar* out = e.words.data();
+    qsizetype n = 0;
+    bool ascii = true;
     for (int r = 0; r <= a.ListCount; ++r) {
         PreparedRow& p = e.prepared[size_t(r)];
-        QString joined;
+        p.begin = n;
         for (int c = 0; c <= a.ColumnCount; ++c) {
-            const QString& text = a.Cells[size_t(r)][size_t(c)].text;
-            for (const QStringView w : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
-                if (!joined.isEmpty()) joined += QLatin1Char(' ');
-                joined += w;
-                ++p.tested;
+            // Cells are split on the blank alone; empty words are left out.
+            bool inWord = false;
+            for (const QChar ch : a.CellText(r, c)) {
+                const char16_t u = ch.unicode();
+                if (u == u' ') {
+                    inWord = false;
+                    continue;
+                }
+                if (!inWord) {
+                    if (n > p.begin) out[n++] = QLatin1Char(' ');
+                    ++p.tested;
+                    inWord = true;
+                }
+                if (u < 0x80) {
+                    out[n++] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+                } else {
+                    out[n++] = ch;
+                    ascii = false;
+                }
             }
         }
-        p.words = joined.toCaseFolded();
+        p.end = n;
+        out[n++] = QLatin1Char(' ');
+    }
+    e.words.truncate(n);
+    // Letters outside ASCII are folded by the full rule (same length).
+    if (!ascii) {
+        QString folded = e.words.toCaseFolded();
+        if (folded.size() == e.words.size()) e.words = std::move(folded);
     }
     e.isPrepared = true;
 }
 
 // Number of (word, search word) pairs where the search word lies inside the word.
-int countHits(const QString& words, const QStringList& searchWords) {
+int countHits(QStringView words, const QStringList& searchWords) {
     int hits = 0;
     for (const QString& sw : searchWords) {
         qsizetype from = 0;
@@ -166,7 +197,7 @@ void searchListbox(ListBox* list, const QString& text) {
     const int lastColumn = list->ColumnCount() - 1;
     for (int r = archive->ListCount; r >= 0; --r) {
         const PreparedRow& p = entry.prepared[size_t(r)];
-        const int hits = countHits(p.words, searchWords);
+        const int hits = countHits(QStringView(entry.words).mid(p.begin, p.end - p.begin), searchWords);
         if (hits <= 0) continue;
         archive->UnarchiveRow(r, *list);
         if (relevance) list->setCell(list->ListCount() - 1, lastColumn, QString::number(hits) + QLatin1Char('/') + QString::number(p.tested));
