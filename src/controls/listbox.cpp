@@ -592,6 +592,11 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     setFocus(Qt::MouseFocusReason);
     m_dragging = false;
+    // Every press goes to the hook first; a claimed press is the claimer's.
+    if (Event_MouseDown(pos.x(), pos.y())) {
+        m_dragging = true;
+        return;
+    }
     if (m_hasHeading && pos.y() < m_headingHeight) {
         if (e->button() != Qt::LeftButton) return;
         const int divider = m_columnsResizable ? headingDividerAt(pos.x()) : -1;
@@ -611,10 +616,6 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
         }
         Sort();
         emit SortColumn(column);
-        return;
-    }
-    if (Event_MouseDown(pos.x(), pos.y())) {
-        m_dragging = true;
         return;
     }
     if (e->button() != Qt::LeftButton) return;
