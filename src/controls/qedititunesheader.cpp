@@ -48,8 +48,26 @@ void QEDITitunesListHeader::PairWith(QEDITitunesList* list) {
     if (list->ListCount() > 0) list->RemoveRow(0);
     list->setHasHeading(false);
     list->assignHeader(this);
+    list->installEventFilter(this);
     if (list->isVisible()) show();
     update();
+}
+
+bool QEDITitunesListHeader::eventFilter(QObject* watched, QEvent* e) {
+    if (m_target && watched == m_target) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize: {
+            const QRect r = m_target->geometry();
+            setGeometry(r.x(), r.y() - kBarHeight, r.width(), r.height() + kBarHeight);
+            break;
+        }
+        case QEvent::Show: show(); break;
+        case QEvent::Hide: hide(); break;
+        default: break;
+        }
+    }
+    return QEDITcontrol::eventFilter(watched, e);
 }
 
 QString QEDITitunesListHeader::Header(int index) const {

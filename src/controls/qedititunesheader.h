@@ -54,6 +54,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Keeps the header over the list when the window moves or sizes the list.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     bool Event_MouseDown(int x, int y, bool contextual);
     void Event_MouseUp(int x, int y);

@@ -157,6 +157,7 @@ void QEDITitunesList::drawRelevanceBar(QPainter& g, int row, int column) {
     const QColor colour = Selected(row) ? kBarSelected : kBar;
     const int y = int(cell.height() / 2.0 - 3);
     const int width = cell.width() - 10;
+    if (width <= 0) return;
     g.save();
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setPen(colour);

@@ -73,6 +73,15 @@ TEST(QEDITitunesListHeader, PairingMovesTheListAndTakesTitlesFromRowZero) {
     p.header->PairWith(p.list);
     EXPECT_EQ(p.list->geometry(), QRect(10, 28, 400, 182));
     EXPECT_EQ(p.list->ListCount(), 2);
+
+    // The header stays over the list when the window moves or sizes it.
+    p.window->show();
+    p.list->setGeometry(20, 50, 300, 100);
+    EXPECT_EQ(p.header->geometry(), QRect(20, 32, 300, 118));
+    p.list->hide();
+    EXPECT_FALSE(p.header->isVisible());
+    p.list->show();
+    EXPECT_TRUE(p.header->isVisible());
 }
 
 TEST(QEDITitunesListHeader, PairingAnEmptyListStoresBlankTitles) {
