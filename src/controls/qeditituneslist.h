@@ -76,6 +76,8 @@ signals:
     void Open();
     // Raised for every cell background after the list's own painting; the
     // painter is translated and clipped to the cell (PaintingCellSize()).
+    // Rows past the last one (the empty area below the rows) are painted
+    // too: row may be ListCount() or more.
     void CellBackgroundPaint(QPainter& g, int row, int column);
     // Set handled when the text has been drawn; otherwise the text is drawn
     // with the painter's pen as the host leaves it.

@@ -405,4 +405,14 @@ TEST(QEDITitunesList, RenderToPng) {
     list.setSelected(1, true);
     const QImage img = render(list);
     EXPECT_TRUE(img.save("/tmp/ostrivo_ituneslist.png"));
+
+    // A longer list scrolls by rows.
+    for (int i = 0; i < 40; ++i) list.AddRow(QStringList{QStringLiteral("Cliente %1").arg(i), "", "", QStringLiteral("%1/12").arg(i % 13)});
+    list.show();
+    list.Refresh();
+    list.setScrollPosition(10);
+    EXPECT_EQ(list.ScrollPosition(), 10);
+    EXPECT_EQ(list.RowFromXY(5, 18 + 2), 10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.grab().save("/tmp/ostrivo_ituneslist_scrolled.png"));
 }
