@@ -303,16 +303,32 @@ void ListBox::Sort() {
         }
         return folded[size_t(r)];
     };
-    auto compare = [&](int a, int b) {
-        int result = 0;
-        if (Event_CompareRows(a, b, column, result)) return result;
-        return foldedText(a).compare(foldedText(b));
-    };
-    // A stable merge sort over a strict weak ordering: equal rows keep their order.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int r = compare(a, b);
-        return descending ? r > 0 : r < 0;
-    });
+    std::vector<SortKey> keys;
+    if (Event_SortKeys(column, keys) && keys.size() == m_rows.size()) {
+        auto compare = [&](int a, int b) {
+            const SortKey& ka = keys[size_t(a)];
+            const SortKey& kb = keys[size_t(b)];
+            if (ka.value != kb.value) return ka.value < kb.value ? -1 : 1;
+            if (ka.rank != kb.rank) return ka.rank < kb.rank ? -1 : 1;
+            if (ka.rank != 1) return 0;
+            return foldedText(a).compare(foldedText(b));
+        };
+        // A stable merge sort over a strict weak ordering: equal rows keep their order.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int r = compare(a, b);
+            return descending ? r > 0 : r < 0;
+        });
+    } else {
+        auto compare = [&](int a, int b) {
+            int result = 0;
+            if (Event_CompareRows(a, b, column, result)) return result;
+            return foldedText(a).compare(foldedText(b));
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int r = compare(a, b);
+            return descending ? r > 0 : r < 0;
+        });
+    }
     endSort();
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
@@ -323,6 +339,7 @@ void ListBox::Sort() {
 }
 
 void ListBox::beginSort(int) {}
+bool ListBox::Event_SortKeys(int, std::vector<SortKey>&) { return false; }
 void ListBox::endSort() {}
 
 // ---------------------------------------------------------------- hooks
@@ -402,12 +419,16 @@ void ListBox::Refresh() {
 }
 
 void ListBox::contentChanged() {
-    viewport()->update();
+    if (!m_updatePending) {
+        m_updatePending = true;
+        viewport()->update();
+    }
     scheduleLayout();
 }
 
 void ListBox::scheduleLayout() {
     if (m_layoutPending) return;
+    // The scroll bars are brought up to date once the filling is over.
     m_layoutPending = true;
     QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
 }
@@ -462,6 +483,7 @@ void ListBox::paintHeading(QPainter& p) {
 }
 
 void ListBox::paintEvent(QPaintEvent*) {
+    m_updatePending = false;
     QPainter p(viewport());
     const int vw = viewport()->width();
     const int vh = viewport()->height();

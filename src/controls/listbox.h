@@ -181,6 +181,15 @@ protected:
     // Called around a sort, so that subclasses can prepare sort keys.
     virtual void beginSort(int column);
     virtual void endSort();
+    // A subclass whose comparison of a column is fully given by a key per row
+    // fills one key per row and answers true: rows are then ordered by
+    // value, then rank, then (rank 1) by their texts without regard to case,
+    // without a call to Event_CompareRows.
+    struct SortKey {
+        double value = 0;
+        int rank = 1;
+    };
+    virtual bool Event_SortKeys(int column, std::vector<SortKey>& keys);
 
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -229,6 +238,7 @@ private:
     int m_rowHeight = 18;
     int m_headingHeight = 18;
     bool m_layoutPending = false;
+    bool m_updatePending = false;
     bool m_opened = false;
     int m_anchorRow = -1;
     int m_resizeColumn = -1;

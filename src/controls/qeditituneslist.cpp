@@ -240,10 +240,10 @@ bool parsePlainNumber(QStringView text, double* value) {
 
 bool QEDITitunesList::readsAsNumber(QStringView text) { return parsePlainNumber(text, nullptr); }
 
-QEDITitunesList::SortKey QEDITitunesList::sortKey(int row, int column) const {
+QEDITitunesList::ValueKey QEDITitunesList::sortKey(int row, int column) const {
     if (column == m_sortKeyColumn && row >= 0 && size_t(row) < m_sortKeys.size()) return m_sortKeys[size_t(row)];
     const QString text = Cell(row, column);
-    SortKey k;
+    ValueKey k;
     if (column == m_RelevanceColumn) {
         k.numeric = true;
         k.value = leadingNumber(text);
@@ -264,6 +264,19 @@ void QEDITitunesList::beginSort(int column) {
     m_sortKeyColumn = column;
 }
 
+bool QEDITitunesList::Event_SortKeys(int column, std::vector<ListBox::SortKey>& keys) {
+    // A host that compares rows itself is asked pair by pair.
+    if (m_hostCompares) return false;
+    keys.resize(size_t(ListCount()));
+    for (int r = 0; r < ListCount(); ++r) {
+        const ValueKey k = sortKey(r, column);
+        keys[size_t(r)].value = k.numeric ? k.value : 0;
+        // A number sorts after a text of the same value (texts count as 0).
+        keys[size_t(r)].rank = k.numeric ? 2 : 1;
+    }
+    return true;
+}
+
 void QEDITitunesList::endSort() {
     m_hostCompares = true;
     m_sortKeyColumn = -1;
@@ -278,8 +291,8 @@ void QEDITitunesList::endSort() {
 bool QEDITitunesList::Event_CompareRows(int row1, int row2, int column, int& result) {
     const bool byValue = column == m_RelevanceColumn || m_NaturalSortOrder;
     if (byValue) {
-        const SortKey a = sortKey(row1, column);
-        const SortKey b = sortKey(row2, column);
+        const ValueKey a = sortKey(row1, column);
+        const ValueKey b = sortKey(row2, column);
         if (a.numeric || b.numeric) {
             const double va = a.numeric ? a.value : 0;
             const double vb = b.numeric ? b.value : 0;

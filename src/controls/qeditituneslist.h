@@ -98,14 +98,15 @@ protected:
     void Event_MouseMove(int x, int y) override;
     void Event_MouseDrag(int x, int y) override;
     void beginSort(int column) override;
+    bool Event_SortKeys(int column, std::vector<ListBox::SortKey>& keys) override;
     void endSort() override;
 
 private:
-    struct SortKey {
+    struct ValueKey {
         bool numeric = false;
         double value = 0;
     };
-    SortKey sortKey(int row, int column) const;
+    ValueKey sortKey(int row, int column) const;
     void drawRelevanceBar(QPainter& g, int row, int column);
 
     bool m_useAlternateRowColors = false;
@@ -128,5 +129,5 @@ private:
 
     int m_sortKeyColumn = -1;
     bool m_hostCompares = true;
-    std::vector<SortKey> m_sortKeys;
+    std::vector<ValueKey> m_sortKeys;
 };

@@ -9,13 +9,11 @@
 
 namespace {
 
-// Each snapshot row prepared for matching: where the case-folded words of
-// all its cells, joined by single blanks, lie in the entry's text, and how
-// many words there are.
+// Each snapshot row prepared for matching: where the case-folded text of
+// its cells lies in the entry's text.
 struct PreparedRow {
     qsizetype begin = 0;
     qsizetype end = 0;
-    int tested = 0;
 };
 
 struct Entry {
@@ -51,45 +49,55 @@ void prepare(Entry& e) {
     qsizetype length = 0;
     for (int r = 0; r <= a.ListCount; ++r)
         for (int c = 0; c <= a.ColumnCount; ++c) length += a.CellText(r, c).size() + 1;
-    e.words.resize(length);
-    QChar* out = e.words.data();
+    // The cells of every row one after the other, each followed by a blank:
+    // words never run across cells or rows, and extra blanks only make empty
+    // words, which hold no search word. Case is folded while copying: plain
+    // letters here, the full rule only when the text holds more than ASCII.
+    QString all(length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(all.data());
     qsizetype n = 0;
-    bool ascii = true;
+    char16_t beyond = 0;
     for (int r = 0; r <= a.ListCount; ++r) {
         PreparedRow& p = e.prepared[size_t(r)];
         p.begin = n;
+        const ListBox::RowData& cells = a.Cells[size_t(r)];
         for (int c = 0; c <= a.ColumnCount; ++c) {
-            // Cells are split on the blank alone; empty words are left out.
-            bool inWord = false;
-            for (const QChar ch : a.CellText(r, c)) {
-                const char16_t u = ch.unicode();
-                if (u == u' ') {
-                    inWord = false;
-                    continue;
+            if (c < cells.size()) {
+                const QString& text = cells.at(c).text;
+                const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+                const qsizetype len = text.size();
+                for (qsizetype i = 0; i < len; ++i) {
+                    const char16_t u = src[i];
+                    beyond |= u & 0xFF80;
+                    out[n + i] = char16_t(u + (unsigned(u - u'A') < 26u ? 32 : 0));
                 }
-                if (!inWord) {
-                    if (n > p.begin) out[n++] = QLatin1Char(' ');
-                    ++p.tested;
-                    inWord = true;
-                }
-                if (u < 0x80) {
-                    out[n++] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
-                } else {
-                    out[n++] = ch;
-                    ascii = false;
-                }
+                n += len;
             }
+            out[n++] = u' ';
         }
         p.end = n;
-        out[n++] = QLatin1Char(' ');
     }
-    e.words.truncate(n);
-    // Letters outside ASCII are folded by the full rule (same length).
-    if (!ascii) {
-        QString folded = e.words.toCaseFolded();
-        if (folded.size() == e.words.size()) e.words = std::move(folded);
+    all.truncate(n);
+    if (beyond) {
+        QString folded = all.toCaseFolded();
+        if (folded.size() == all.size()) all = std::move(folded);
     }
+    e.words = std::move(all);
     e.isPrepared = true;
+}
+
+// The number of words of a row: its non-empty fields between blanks.
+int testedWords(QStringView row) {
+    int n = 0;
+    bool inWord = false;
+    for (const QChar ch : row) {
+        if (ch.unicode() == u' ') inWord = false;
+        else if (!inWord) {
+            inWord = true;
+            ++n;
+        }
+    }
+    return n;
 }
 
 // Number of (word, search word) pairs where the search word lies inside the word.
@@ -197,10 +205,13 @@ void searchListbox(ListBox* list, const QString& text) {
     const int lastColumn = list->ColumnCount() - 1;
     for (int r = archive->ListCount; r >= 0; --r) {
         const PreparedRow& p = entry.prepared[size_t(r)];
-        const int hits = countHits(QStringView(entry.words).mid(p.begin, p.end - p.begin), searchWords);
+        const QStringView row = QStringView(entry.words).mid(p.begin, p.end - p.begin);
+        const int hits = countHits(row, searchWords);
         if (hits <= 0) continue;
         archive->UnarchiveRow(r, *list);
-        if (relevance) list->setCell(list->ListCount() - 1, lastColumn, QString::number(hits) + QLatin1Char('/') + QString::number(p.tested));
+        if (relevance)
+            list->setCell(list->ListCount() - 1, lastColumn,
+                          QString::number(hits) + QLatin1Char('/') + QString::number(testedWords(row)));
     }
     list->setSortedColumn(lastColumn);
     list->setColumnSortDirection(lastColumn, -1);

@@ -263,6 +263,26 @@ TEST(QEDITitunesList, SortIsStableAndConsistentWithEqualAndMixedValues) {
     for (int r = 0; r < list.ListCount(); ++r) order << list.Cell(r, 0) + ":" + list.Cell(r, 1);
     // Equal rows keep the order they had.
     EXPECT_EQ(order.join(' '), "12:4 7:8 5:0 5:2 5:7 0:5 Abd:6 abc:1 -3:3");
+
+    // Asked pair by pair (a host listens but leaves the texts to the list),
+    // the order is the same.
+    QEDITitunesList paired;
+    paired.setColumnCount(2);
+    paired.setNaturalSortOrder(true);
+    for (int i = 0; i < values.size(); ++i) paired.AddRow(QStringList{values[i], QString::number(i)});
+    int asked = 0;
+    QObject::connect(&paired, &QEDITitunesList::CompareRows, [&](int, int, int, int&, bool&) { ++asked; });
+    for (int direction : {1, -1}) {
+        list.setColumnSortDirection(0, direction);
+        list.Sort();
+        paired.setSortedColumn(0);
+        paired.setColumnSortDirection(0, direction);
+        paired.Sort();
+        for (int r = 0; r < list.ListCount(); ++r) {
+            EXPECT_EQ(paired.Cell(r, 0), list.Cell(r, 0)) << direction << " row " << r;
+        }
+    }
+    EXPECT_GT(asked, 0);
 }
 
 TEST(QEDITitunesList, HostComparisonAndTextFallback) {
