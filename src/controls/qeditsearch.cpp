@@ -203,13 +203,15 @@ void searchListbox(ListBox* list, const QString& text) {
 
     list->DeleteAllRows();
     const int lastColumn = list->ColumnCount() - 1;
+    // Hit counts go only into a relevance column, never over the list's data.
+    const bool writeRelevance = relevance && il->RelevanceColumn() == lastColumn;
     for (int r = archive->ListCount; r >= 0; --r) {
         const PreparedRow& p = entry.prepared[size_t(r)];
         const QStringView row = QStringView(entry.words).mid(p.begin, p.end - p.begin);
         const int hits = countHits(row, searchWords);
         if (hits <= 0) continue;
         archive->UnarchiveRow(r, *list);
-        if (relevance)
+        if (writeRelevance)
             list->setCell(list->ListCount() - 1, lastColumn,
                           QString::number(hits) + QLatin1Char('/') + QString::number(testedWords(row)));
     }

@@ -243,6 +243,16 @@ TEST(QEDITsearch, RelevanceColumn) {
     EXPECT_EQ(list.RelevanceColumn(), -1);
     EXPECT_EQ(list.max_relevance(), -1);
 
+    // Switching the column on in the middle of a search never writes over data.
+    QEDITitunesList late;
+    fill(late);
+    type(late, "ro");
+    late.setShowSearchRelevanceColumn(true);
+    QEDITsearch::searchListbox(&late, "ros");
+    EXPECT_EQ(column(late, 1), (QStringList{"Roma", "Napoli", "Marsala"}));
+    QEDITsearch::restoreListbox(&late);
+    EXPECT_EQ(column(late, 1), (QStringList{"Roma", "Mantova", "Torino", "Napoli", "Marsala"}));
+
     // A pasted search gets the same relevance column.
     QEDITsearch::searchListbox(&list, "ro ma");
     EXPECT_EQ(list.ColumnCount(), 3);
