@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <sqlite3.h>
 
 namespace {
 
@@ -87,12 +89,53 @@ const char* const kMysqlUpgrades[] = {
 
 static_assert(std::size(kSqliteUpgrades) == 30 && std::size(kMysqlUpgrades) == 30);
 
+QString insertKey(const QString& table, const QStringList& names) {
+    QString key = table;
+    for (const QString& n : names) key += QChar(0x1f) + n;
+    return key;
+}
+
 QString defaultProgramFolder() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
 
 } // namespace
+
+struct dbClass::Statements {
+    ~Statements() { finalizeLog(); }
+    void finalizeLog() {
+        if (logStmt) sqlite3_finalize(logStmt);
+        logStmt = nullptr;
+        logDb = nullptr;
+    }
+    QHash<QString, QSqlQuery> inserts;
+    std::unique_ptr<QSqlQuery> log;
+    // On the local file the log row is written straight through the
+    // driver's own handle: the log doubles every insert, and this keeps it
+    // from doubling its cost.
+    sqlite3* logDb = nullptr;
+    sqlite3_stmt* logStmt = nullptr;
+    // The statement used last, found again without hashing: a save or an
+    // import writes many rows into the same table with the same columns.
+    QString lastTable;
+    QStringList lastNames;
+    QSqlQuery lastQuery; // shares the cached statement
+    QString lastLogPrefix; // "INSERT INTO table (a, b) VALUES (" for the log
+    bool hasLast = false;
+    // The database file's path, kept while the folder and the name stay.
+    QString pathFolder, pathName, path;
+};
+
+void dbClass::dropStatements() {
+    if (m_statements) {
+        m_statements->inserts.clear();
+        m_statements->log.reset();
+        m_statements->finalizeLog();
+        m_statements->hasLast = false;
+        m_statements->lastQuery = QSqlQuery();
+    }
+}
 
 dbClass::dbClass(const QString& programFolder)
     : m_folder(programFolder.isEmpty() ? defaultProgramFolder() : programFolder),
@@ -101,6 +144,7 @@ dbClass::dbClass(const QString& programFolder)
 }
 
 dbClass::~dbClass() {
+    dropStatements();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connName, false);
         if (db.isOpen()) db.close();
@@ -197,6 +241,7 @@ bool dbClass::Connect() {
 }
 
 bool dbClass::ConnectRSD() {
+    dropStatements();
     {
         QSqlDatabase old = QSqlDatabase::database(m_connName, false);
         if (old.isOpen()) old.close();
@@ -237,6 +282,7 @@ bool dbClass::ConnectRSD() {
 }
 
 bool dbClass::ConnectMysql() {
+    dropStatements();
     {
         QSqlDatabase old = QSqlDatabase::database(m_connName, false);
         if (old.isOpen()) old.close();
@@ -301,7 +347,14 @@ bool dbClass::ensureConnection() {
     if (m_ended) return false;
     if (db_type == 0) {
         // A file removed while the program runs is noticed at the next query.
-        if (!m_connected || !QFileInfo::exists(databaseFilePath())) return Connect();
+        if (!m_statements) m_statements = std::make_unique<Statements>();
+        Statements& st = *m_statements;
+        if (st.pathFolder != m_folder || st.pathName != db_name) {
+            st.pathFolder = m_folder;
+            st.pathName = db_name;
+            st.path = databaseFilePath();
+        }
+        if (!m_connected || !QFileInfo::exists(st.path)) return Connect();
         return true;
     }
     if (!m_connected) return Connect();
@@ -342,53 +395,126 @@ fw::RecordSetPtr dbClass::SQLSelect(const QString& sql, const QVariantList& valu
         const int n = rec.count();
         names.reserve(n);
         for (int i = 0; i < n; ++i) names << rec.fieldName(i);
-        QVector<QVector<QVariant>> rows;
-        while (q.next()) {
-            QVector<QVariant> row(n);
-            for (int i = 0; i < n; ++i) row[i] = q.value(i);
-            rows.append(std::move(row));
-        }
-        return std::make_shared<fw::RecordSet>(std::move(names), std::move(rows), db, fw::singleTableOf(sql));
+        // Every row goes into one list, one value after the other.
+        QVector<QVariant> cells;
+        if (q.size() > 0) cells.reserve(qsizetype(q.size()) * n); // known on MySQL
+        while (q.next())
+            for (int i = 0; i < n; ++i) cells.append(q.value(i));
+        return std::make_shared<fw::RecordSet>(std::move(names), std::move(cells), db, fw::singleTableOf(sql));
     }
     return nullptr;
 }
 
 bool dbClass::InsertRecord(const QString& table, const fw::DatabaseRecord& record) {
     if (!ensureConnection()) return false;
-    QSqlDatabase db = connection();
-    QSqlDriver* drv = db.driver();
-    const QString dataTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QStringList cols, marks, logValues;
-    for (const QString& name : record.names()) {
-        cols << drv->escapeIdentifier(name, QSqlDriver::FieldName);
-        marks << QStringLiteral("?");
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != m_logSecond) {
+        m_logSecond = second;
+        m_logTime = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    for (const QVariant& v : record.values()) logValues << fw::FieldValue(v).StringValue();
-    QSqlQuery q(db);
-    const QString sql = QStringLiteral("INSERT INTO ") + drv->escapeIdentifier(table, QSqlDriver::TableName) +
-                        QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                        marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : record.values()) q.addBindValue(v);
-        ok = q.exec();
+    const QString dataTime = m_logTime;
+    if (!m_statements) m_statements = std::make_unique<Statements>();
+    // The statement for this table and these columns is prepared once and
+    // run again with new values.
+    Statements& st = *m_statements;
+    if (!st.hasLast || st.lastTable != table || st.lastNames != record.names()) {
+        st.hasLast = false;
+        const QString key = insertKey(table, record.names());
+        auto cached = st.inserts.find(key);
+        if (cached == st.inserts.end()) {
+            QSqlDatabase db = connection();
+            QSqlDriver* drv = db.driver();
+            QStringList cols, marks;
+            for (const QString& name : record.names()) {
+                cols << drv->escapeIdentifier(name, QSqlDriver::FieldName);
+                marks << QStringLiteral("?");
+            }
+            QSqlQuery prepared(db);
+            const QString sql = QStringLiteral("INSERT INTO ") + drv->escapeIdentifier(table, QSqlDriver::TableName) +
+                                QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+            if (!prepared.prepare(sql)) {
+                m_lastError = prepared.lastError().text();
+                return false;
+            }
+            if (st.inserts.size() >= 64) st.inserts.clear(); // a bound on server statements
+            cached = st.inserts.insert(key, prepared);
+        }
+        st.lastTable = table;
+        st.lastNames = record.names();
+        st.lastQuery = cached.value();
+        st.lastLogPrefix = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                           record.names().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
+        st.hasLast = true;
     }
-    if (!ok) {
+    QSqlQuery& q = st.lastQuery;
+    const QVariantList& values = record.values();
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    if (!q.exec()) {
         m_lastError = q.lastError().text();
+        // Prepared anew next time: the failure may have been the connection.
+        st.inserts.remove(insertKey(table, record.names()));
+        st.hasLast = false;
+        st.lastQuery = QSqlQuery();
         return false;
     }
     m_lastError.clear();
     m_lastInsertId = q.lastInsertId().toLongLong();
+    q.finish();
     if (db_type == 0) {
-        const QString logged = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                               record.names().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                               logValues.join(QStringLiteral(", ")) + QStringLiteral(")");
-        QSqlQuery log(db);
-        log.prepare(QStringLiteral("INSERT INTO logs (id_operatore, data, sql) VALUES (?, ?, ?)"));
-        log.addBindValue(core::session().session_id_operatore);
-        log.addBindValue(dataTime);
-        log.addBindValue(logged);
-        log.exec();
+        // The statement as it would read with its values written in.
+        QString logged;
+        logged.reserve(st.lastLogPrefix.size() + 24 * values.size() + 1);
+        logged += st.lastLogPrefix;
+        for (int i = 0; i < values.size(); ++i) {
+            if (i > 0) logged += QStringLiteral(", ");
+            const QVariant& v = values[i];
+            switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+            // Whole numbers written straight, as their text reads.
+            case QMetaType::Int: logged += QString::number(v.toInt()); break;
+            case QMetaType::LongLong: logged += QString::number(v.toLongLong()); break;
+            default: logged += fw::FieldValue(v).StringValue(); break;
+            }
+        }
+        logged += QLatin1Char(')');
+        sqlite3* handle = nullptr;
+        if (const QSqlDriver* drv = q.driver()) {
+            const QVariant h = drv->handle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) handle = *static_cast<sqlite3* const*>(h.constData());
+        }
+        if (handle) {
+            if (st.logDb != handle) {
+                st.finalizeLog();
+                // Without a log table the insert stands without its log row.
+                if (sqlite3_prepare_v2(handle, "INSERT INTO logs (id_operatore, data, sql) VALUES (?, ?, ?)", -1,
+                                       &st.logStmt, nullptr) != SQLITE_OK) {
+                    st.finalizeLog();
+                    return true;
+                }
+                st.logDb = handle;
+            }
+            sqlite3_bind_int(st.logStmt, 1, core::session().session_id_operatore);
+            sqlite3_bind_text16(st.logStmt, 2, dataTime.utf16(), int(dataTime.size() * 2), SQLITE_STATIC);
+            sqlite3_bind_text16(st.logStmt, 3, logged.utf16(), int(logged.size() * 2), SQLITE_STATIC);
+            sqlite3_step(st.logStmt);
+            sqlite3_reset(st.logStmt);
+            sqlite3_clear_bindings(st.logStmt);
+            return true;
+        }
+        if (!m_statements->log) {
+            m_statements->log = std::make_unique<QSqlQuery>(connection());
+            if (!m_statements->log->prepare(QStringLiteral("INSERT INTO logs (id_operatore, data, sql) VALUES (?, ?, ?)"))) {
+                // No log table: the insert stands without its log row.
+                m_statements->log.reset();
+                return true;
+            }
+        }
+        QSqlQuery& log = *m_statements->log;
+        log.bindValue(0, core::session().session_id_operatore);
+        log.bindValue(1, dataTime);
+        log.bindValue(2, logged);
+        if (!log.exec()) m_statements->log.reset();
+        else log.finish();
     }
     return true;
 }

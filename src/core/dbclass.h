@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class dbClass {
 public:
@@ -71,6 +72,8 @@ private:
     bool execOn(QSqlQuery& q, const QString& sql, const QVariantList& values);
     void endProgram();
     bool isConnectionLost(const class QSqlError& err) const;
+    // Forgets the prepared statements; before the connection is closed.
+    void dropStatements();
 
     QString m_folder;
     QString m_connName;
@@ -80,4 +83,11 @@ private:
     bool m_openWork = false; // a transaction begun by the first write
     qint64 m_lastInsertId = 0;
     QString m_lastError;
+    // Inserts prepared once per connection, by table and column list, and
+    // the insert log's statement.
+    struct Statements;
+    std::unique_ptr<Statements> m_statements;
+    // The insert log's time, formatted once per second.
+    qint64 m_logSecond = -1;
+    QString m_logTime;
 };

@@ -11,6 +11,31 @@
 namespace fw {
 
 namespace {
+// A hash of a name that ignores the case of ASCII letters; *ascii is false
+// when the name has any other character.
+quint32 asciiFoldHash(QStringView s, bool* ascii) {
+    quint32 h = 2166136261u;
+    for (const QChar c : s) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) { *ascii = false; return 0; }
+        if (u >= 'A' && u <= 'Z') u = char16_t(u + 32);
+        h = (h ^ u) * 16777619u;
+    }
+    *ascii = true;
+    return h;
+}
+
+bool asciiEqualIgnoringCase(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 // Reads the number at the start of a text, as the framework's Val does.
 double leadingNumber(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
@@ -70,15 +95,61 @@ QVariant DatabaseRecord::value(const QString& name) const {
 }
 
 RecordSet::RecordSet(QStringList names, QVector<QVector<QVariant>> rows, QSqlDatabase db, QString table)
-    : m_names(std::move(names)), m_rows(std::move(rows)), m_db(std::move(db)), m_table(std::move(table)) {
+    : m_names(std::move(names)), m_db(std::move(db)), m_table(std::move(table)) {
+    const qsizetype n = m_names.size();
+    m_rowCount = rows.size();
+    m_cells.reserve(m_rowCount * n);
+    for (QVector<QVariant>& row : rows) {
+        row.resize(n);
+        for (QVariant& v : row) m_cells.append(std::move(v));
+    }
+    buildIndex();
+}
+
+RecordSet::RecordSet(QStringList names, QVector<QVariant> cells, QSqlDatabase db, QString table)
+    : m_names(std::move(names)), m_cells(std::move(cells)), m_db(std::move(db)), m_table(std::move(table)) {
+    const qsizetype n = m_names.size();
+    m_rowCount = n > 0 ? m_cells.size() / n : 0;
+    m_cells.resize(m_rowCount * n);
+    buildIndex();
+}
+
+void RecordSet::buildIndex() {
     m_index.reserve(m_names.size());
     for (int i = 0; i < m_names.size(); ++i) {
         const QString key = m_names[i].toLower();
         if (!m_index.contains(key)) m_index.insert(key, i);
     }
+    bool allAscii = true;
+    std::vector<quint32> hashes(size_t(m_names.size()));
+    for (int i = 0; i < m_names.size() && allAscii; ++i) hashes[size_t(i)] = asciiFoldHash(m_names[i], &allAscii);
+    if (allAscii) {
+        size_t size = 8;
+        while (size < 2 * size_t(m_names.size())) size <<= 1;
+        m_slots.assign(size, 0);
+        for (int i = 0; i < m_names.size(); ++i) {
+            if (m_index.value(m_names[i].toLower()) != i) continue; // a later column of the same name
+            size_t slot = hashes[size_t(i)] & (size - 1);
+            while (m_slots[slot] != 0) slot = (slot + 1) & (size - 1);
+            m_slots[slot] = i + 1;
+        }
+    }
 }
 
 int RecordSet::indexOf(const QString& name) const {
+    if (!m_slots.empty()) {
+        bool ascii = false;
+        const quint32 h = asciiFoldHash(name, &ascii);
+        if (ascii) {
+            // With every column name in ASCII, only an ASCII name can match.
+            const size_t mask = m_slots.size() - 1;
+            for (size_t slot = h & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+                const int column = m_slots[slot] - 1;
+                if (asciiEqualIgnoringCase(m_names[column], name)) return column;
+            }
+            return -1;
+        }
+    }
     auto it = m_index.constFind(name.toLower());
     return it == m_index.constEnd() ? -1 : it.value();
 }
@@ -87,12 +158,12 @@ FieldValue RecordSet::Field(const QString& name) const {
     const int i = indexOf(name);
     if (i < 0 || EOF_() || m_pos < 0) return FieldValue();
     if (m_editing && m_edits.contains(i)) return FieldValue(m_edits.value(i));
-    return FieldValue(m_rows[m_pos][i]);
+    return FieldValue(cell(m_pos, i));
 }
 
 FieldValue RecordSet::IdxField(int index) const {
     if (index < 0 || index >= m_names.size() || EOF_() || m_pos < 0) return FieldValue();
-    return FieldValue(m_rows[m_pos][index]);
+    return FieldValue(cell(m_pos, index));
 }
 
 void RecordSet::Edit() { m_editing = true; m_edits.clear(); }
@@ -131,9 +202,10 @@ bool RecordSet::Update() {
               QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
               m_db.driver()->escapeIdentifier(m_names[keyIdx], QSqlDriver::FieldName) + QStringLiteral(" = ?"));
     for (const QVariant& v : values) q.addBindValue(v);
-    q.addBindValue(m_rows[m_pos][keyIdx]);
+    q.addBindValue(cell(m_pos, keyIdx));
     if (!q.exec()) { m_error = q.lastError().text(); return false; }
-    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) m_rows[m_pos][it.key()] = it.value();
+    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it)
+        m_cells[m_pos * m_names.size() + it.key()] = it.value();
     m_edits.clear();
     m_editing = false;
     return true;

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace fw {
 
@@ -50,19 +51,21 @@ private:
 class RecordSet {
 public:
     RecordSet(QStringList names, QVector<QVector<QVariant>> rows, QSqlDatabase db, QString table);
+    // The rows one after the other in one list, names.size() values each.
+    RecordSet(QStringList names, QVector<QVariant> cells, QSqlDatabase db, QString table);
 
-    int RecordCount() const { return int(m_rows.size()); }
+    int RecordCount() const { return int(m_rowCount); }
     int FieldCount() const { return int(m_names.size()); }
     QString FieldName(int index) const { return m_names.value(index); }
     bool hasField(const QString& name) const { return indexOf(name) >= 0; }
 
-    bool EOF_() const { return m_pos >= m_rows.size() || m_closed; }
+    bool EOF_() const { return m_pos >= m_rowCount || m_closed; }
     bool AtEnd() const { return EOF_(); }
-    bool BOF() const { return m_pos < 0 || m_rows.isEmpty(); }
-    void MoveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+    bool BOF() const { return m_pos < 0 || m_rowCount == 0; }
+    void MoveNext() { if (m_pos < m_rowCount) ++m_pos; }
     void MovePrevious() { if (m_pos >= 0) --m_pos; }
     void MoveFirst() { m_pos = 0; }
-    void MoveLast() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
+    void MoveLast() { m_pos = m_rowCount == 0 ? 0 : m_rowCount - 1; }
     int position() const { return int(m_pos); }
 
     // The named field of the current row; a missing field or a position past
@@ -85,7 +88,17 @@ private:
     int indexOf(const QString& name) const;
     QStringList m_names;
     QHash<QString, int> m_index; // lower-case name -> first column with it
-    QVector<QVector<QVariant>> m_rows;
+    // The same map for names in plain ASCII, as an open-addressing table of
+    // column + 1 under a case-blind hash: a lookup needs neither a
+    // lower-cased copy of the name nor the general string hash. Empty when
+    // a column name is not plain ASCII.
+    std::vector<int> m_slots;
+    void buildIndex();
+    const QVariant& cell(qsizetype row, int column) const { return m_cells[row * m_names.size() + column]; }
+    // Every row's values one after the other: one allocation for the
+    // whole result rather than one per row.
+    QVector<QVariant> m_cells;
+    qsizetype m_rowCount = 0;
     qsizetype m_pos = 0;
     QSqlDatabase m_db;
     QString m_table;
