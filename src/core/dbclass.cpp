@@ -16,6 +16,9 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -125,6 +128,7 @@ struct dbClass::Statements {
     bool hasLast = false;
     // The database file's path, kept while the folder and the name stay.
     QString pathFolder, pathName, path;
+    QByteArray nativePath;
 };
 
 void dbClass::dropStatements() {
@@ -353,8 +357,15 @@ bool dbClass::ensureConnection() {
             st.pathFolder = m_folder;
             st.pathName = db_name;
             st.path = databaseFilePath();
+            st.nativePath = QFile::encodeName(st.path);
         }
-        if (!m_connected || !QFileInfo::exists(st.path)) return Connect();
+#ifdef Q_OS_UNIX
+        // The plain system call: this runs before every statement.
+        const bool present = ::access(st.nativePath.constData(), F_OK) == 0;
+#else
+        const bool present = QFileInfo::exists(st.path);
+#endif
+        if (!m_connected || !present) return Connect();
         return true;
     }
     if (!m_connected) return Connect();

@@ -82,7 +82,10 @@ bool FieldValue::BooleanValue() const {
 
 void DatabaseRecord::Column(const QString& name, const QVariant& value) {
     for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) { m_values[i] = value; return; }
+        if (m_names[i].size() == name.size() && m_names[i].compare(name, Qt::CaseInsensitive) == 0) {
+            m_values[i] = value;
+            return;
+        }
     }
     m_names.append(name);
     m_values.append(value);
