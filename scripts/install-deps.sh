@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-charts-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
   libsodium-dev libcurl4-openssl-dev zlib1g-dev libsane-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core locales tzdata sqlite3
+  fonts-liberation fonts-dejavu-core locales tzdata sqlite3 libsqlite3-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
   PACKAGES+=(mariadb-server mariadb-client python3 qpdf poppler-utils libxml2-utils)
