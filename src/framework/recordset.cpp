@@ -11,18 +11,21 @@
 namespace fw {
 
 namespace {
-// A hash of a name that ignores the case of ASCII letters; *ascii is false
-// when the name has any other character.
-quint32 asciiFoldHash(QStringView s, bool* ascii) {
-    quint32 h = 2166136261u;
-    for (const QChar c : s) {
-        char16_t u = c.unicode();
-        if (u >= 0x80) { *ascii = false; return 0; }
-        if (u >= 'A' && u <= 'Z') u = char16_t(u + 32);
-        h = (h ^ u) * 16777619u;
-    }
-    *ascii = true;
-    return h;
+char16_t asciiFold(char16_t u) { return u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u; }
+
+// A quick hash of a name from its length and three of its characters, the
+// same whatever the case of ASCII letters.
+quint32 quickFoldHash(QStringView s) {
+    const qsizetype n = s.size();
+    if (n == 0) return 0;
+    const quint32 a = asciiFold(s[0].unicode()), b = asciiFold(s[n - 1].unicode()), c = asciiFold(s[n / 2].unicode());
+    return (quint32(n) * 2654435761u) ^ (a * 40503u) ^ (b << 7) ^ (c * 9973u);
+}
+
+bool isAscii(QStringView s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
 }
 
 bool asciiEqualIgnoringCase(QStringView a, QStringView b) {
@@ -124,15 +127,14 @@ void RecordSet::buildIndex() {
         if (!m_index.contains(key)) m_index.insert(key, i);
     }
     bool allAscii = true;
-    std::vector<quint32> hashes(size_t(m_names.size()));
-    for (int i = 0; i < m_names.size() && allAscii; ++i) hashes[size_t(i)] = asciiFoldHash(m_names[i], &allAscii);
+    for (int i = 0; i < m_names.size() && allAscii; ++i) allAscii = isAscii(m_names[i]);
     if (allAscii) {
         size_t size = 8;
         while (size < 2 * size_t(m_names.size())) size <<= 1;
         m_slots.assign(size, 0);
         for (int i = 0; i < m_names.size(); ++i) {
             if (m_index.value(m_names[i].toLower()) != i) continue; // a later column of the same name
-            size_t slot = hashes[size_t(i)] & (size - 1);
+            size_t slot = quickFoldHash(m_names[i]) & (size - 1);
             while (m_slots[slot] != 0) slot = (slot + 1) & (size - 1);
             m_slots[slot] = i + 1;
         }
@@ -141,12 +143,16 @@ void RecordSet::buildIndex() {
 
 int RecordSet::indexOf(const QString& name) const {
     if (!m_slots.empty()) {
-        bool ascii = false;
-        const quint32 h = asciiFoldHash(name, &ascii);
-        if (ascii) {
-            // With every column name in ASCII, only an ASCII name can match.
-            const size_t mask = m_slots.size() - 1;
-            for (size_t slot = h & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const size_t mask = m_slots.size() - 1;
+        const size_t first = quickFoldHash(name) & mask;
+        // Most often the name is spelled as the result spells it.
+        for (size_t slot = first; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+            const int column = m_slots[slot] - 1;
+            if (m_names[column] == name) return column;
+        }
+        // With every column name in ASCII, only an ASCII name can match.
+        if (isAscii(name)) {
+            for (size_t slot = first; m_slots[slot] != 0; slot = (slot + 1) & mask) {
                 const int column = m_slots[slot] - 1;
                 if (asciiEqualIgnoringCase(m_names[column], name)) return column;
             }
