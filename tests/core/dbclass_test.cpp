@@ -158,16 +158,12 @@ TEST(MysqlConnection, RefusedServerEndsTheProgramWithCodeAndMessage) {
 
 // --- Queries on both engines ------------------------------------------------
 
-class DbEngineTest : public ::testing::TestWithParam<Engine> {
+class DbEngineTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        OSTRIVO_REQUIRE_ENGINE(GetParam());
         core::session().session_id_operatore = 0;
-        t = std::make_unique<TestDatabase>(GetParam());
-        ASSERT_TRUE(t->ok()) << t->error().toStdString();
+        EngineTest::SetUp();
     }
-    dbClass& db() { return t->db(); }
-    std::unique_ptr<TestDatabase> t;
     fw::ScopedRecordingUi ui;
 };
 

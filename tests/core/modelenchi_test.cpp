@@ -302,22 +302,14 @@ TEST(Conversions, TruncateStringCountsCharactersNotBytes) {
 
 // --- VAT rates from the tax-settings row, on both engines --------------------
 
-class VatListTest : public ::testing::TestWithParam<Engine> {
+class VatListTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        OSTRIVO_REQUIRE_ENGINE(GetParam());
-        t = std::make_unique<TestDatabase>(GetParam());
-        ASSERT_TRUE(t->ok()) << t->error().toStdString();
-        core::setAppDb(&t->db());
-    }
-    void TearDown() override { core::setAppDb(nullptr); }
     void setRates(const QVariant& room, const QVariant& services) {
         ASSERT_TRUE(t->db().SQLExecute(
             QStringLiteral("UPDATE contatori_aliquote SET iva_per_fatture = ?, iva_per_servizi = ? WHERE ID = ?"),
             {room, services, 1}));
         t->db().Commit();
     }
-    std::unique_ptr<TestDatabase> t;
     fw::ScopedRecordingUi ui;
 };
 

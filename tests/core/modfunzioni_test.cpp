@@ -256,16 +256,8 @@ TEST_F(LogoTest, GivesNothingOnAnyFailureOrUnsafeName) {
 
 // --- Functions on the database, on both engines -----------------------------------
 
-class ModFunzioniDbTest : public ::testing::TestWithParam<Engine> {
+class ModFunzioniDbTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override {
-        OSTRIVO_REQUIRE_ENGINE(GetParam());
-        t = std::make_unique<TestDatabase>(GetParam());
-        ASSERT_TRUE(t->ok()) << t->error().toStdString();
-        core::setAppDb(&t->db());
-    }
-    void TearDown() override { core::setAppDb(nullptr); }
-    dbClass& db() { return t->db(); }
 
     int addReservation(qint64 dal, qint64 al, int noshow = 0, int cancellata = 0) {
         fw::DatabaseRecord r;
@@ -290,7 +282,6 @@ protected:
     }
 
     fw::ScopedRecordingUi ui;
-    std::unique_ptr<TestDatabase> t;
 };
 
 TEST_P(ModFunzioniDbTest, FieldLookupsByKey) {

@@ -24,13 +24,11 @@ using testsupport::TestDatabase;
 
 namespace {
 
-class UpdateSqlTest : public ::testing::TestWithParam<Engine> {
+class UpdateSqlTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        OSTRIVO_REQUIRE_ENGINE(GetParam());
-        t = std::make_unique<TestDatabase>(GetParam());
-        ASSERT_TRUE(t->ok()) << t->error().toStdString();
-        core::setAppDb(&t->db());
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fw::windows().clear();
         savedRole = core::session().tipo;
         core::session().tipo = 1;
@@ -38,7 +36,7 @@ protected:
     void TearDown() override {
         fw::windows().clear();
         core::session().tipo = savedRole;
-        core::setAppDb(nullptr);
+        EngineTest::TearDown();
     }
     static void flush() {
         QCoreApplication::processEvents();
@@ -55,7 +53,6 @@ protected:
         return ui->lastMessage();
     }
 
-    std::unique_ptr<TestDatabase> t;
     fw::ScopedRecordingUi ui;
     int savedRole = 0;
 };

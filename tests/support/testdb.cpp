@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "core/dbsetup.h"
+#include "core/session.h"
 #include "framework/uiservice.h"
 
 #include <QDir>
@@ -93,5 +94,14 @@ bool TestDatabase::execSide(const QString& sql) {
     QSqlQuery q(m_db->connection());
     return q.exec(sql);
 }
+
+void EngineTest::SetUp() {
+    OSTRIVO_REQUIRE_ENGINE(GetParam());
+    t = std::make_unique<TestDatabase>(GetParam());
+    ASSERT_TRUE(t->ok()) << t->error().toStdString();
+    core::setAppDb(&t->db());
+}
+
+void EngineTest::TearDown() { core::setAppDb(nullptr); }
 
 } // namespace testsupport

@@ -62,4 +62,14 @@ private:
         }                                                                                     \
     } while (0)
 
+// A test run once per engine on a fresh database, installed as the
+// program's database object for the length of the test.
+class EngineTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    dbClass& db() { return t->db(); }
+    std::unique_ptr<TestDatabase> t;
+};
+
 } // namespace testsupport
