@@ -1,5 +1,7 @@
 #include "shell/conftesvikwin.h"
 
+#include "framework/defaultbutton.h"
+
 #include "core/preferences.h"
 #include "framework/uiservice.h"
 #include "framework/windowregistry.h"
@@ -86,15 +88,7 @@ void ConfTesvikWin::resizeEvent(QResizeEvent* e) {
 
 void ConfTesvikWin::keyPressEvent(QKeyEvent* e) {
     // Return presses the default button, as in a dialog.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // A focused push button takes Return itself, as in a dialog.
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
-            focused->click();
-            return;
-        }
-        m_btnSave->click();
-        return;
-    }
+    if (fw::pressDefaultButton(this, m_btnSave, e)) return;
     QMainWindow::keyPressEvent(e);
 }
 

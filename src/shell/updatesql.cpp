@@ -1,5 +1,7 @@
 #include "shell/updatesql.h"
 
+#include "framework/defaultbutton.h"
+
 #include "core/dbclass.h"
 #include "core/session.h"
 #include "framework/uiservice.h"
@@ -116,15 +118,7 @@ void updateSQL::showEvent(QShowEvent* e) {
 
 void updateSQL::keyPressEvent(QKeyEvent* e) {
     // Return presses the default button (the text area keeps its own line ends).
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        // A focused push button takes Return itself, as in a dialog.
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
-            focused->click();
-            return;
-        }
-        if (m_cmdEsegui->isEnabled()) m_cmdEsegui->click();
-        return;
-    }
+    if (fw::pressDefaultButton(this, m_cmdEsegui, e)) return;
     QMainWindow::keyPressEvent(e);
 }
 
