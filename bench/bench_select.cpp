@@ -40,11 +40,13 @@ void selectThroughRecordSet(benchmark::State& state, dbClass* db, const QString&
     state.counters["rows"] = double(rows);
 }
 
-void selectThroughQSqlQuery(benchmark::State& state, dbClass* db, const QString& sql) {
+// forwardOnly: the fastest way through Qt; without it, the query as it
+// comes, which keeps every row it has passed, as the record set does.
+void selectThroughQSqlQuery(benchmark::State& state, dbClass* db, const QString& sql, bool forwardOnly) {
     qint64 rows = 0;
     for (auto _ : state) {
         QSqlQuery q(db->connection());
-        q.setForwardOnly(true);
+        q.setForwardOnly(forwardOnly);
         if (!q.exec(sql)) { state.SkipWithError("select failed"); return; }
         const int n = q.record().count();
         rows = 0;
@@ -87,19 +89,28 @@ int main(int argc, char** argv) {
             const QString sql = QString::fromLatin1(q.sql);
             benchmark::RegisterBenchmark(("RecordSet/" + tag).c_str(), selectThroughRecordSet, &f->db(), sql)
                 ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
-            benchmark::RegisterBenchmark(("QSqlQuery/" + tag).c_str(), selectThroughQSqlQuery, &f->db(), sql)
+            benchmark::RegisterBenchmark(("QSqlQuery/" + tag).c_str(), selectThroughQSqlQuery, &f->db(), sql, true)
+                ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+            benchmark::RegisterBenchmark(("QSqlQueryScrollable/" + tag).c_str(), selectThroughQSqlQuery, &f->db(), sql,
+                                         false)
                 ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
         }
     }
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nSelecting 10,000 rows, best of five, record set / bare query:\n");
+    std::printf("\nSelecting 10,000 rows, best of five, record set / bare forward-only query:\n");
     bool met = true;
     for (auto& f : dbs)
         for (const Query& q : kQueries) {
             const std::string tag = std::string(f->engine()) + "/" + q.label;
             met = reporter.printRatio(tag, "RecordSet/" + tag, "QSqlQuery/" + tag, 1.3) && met;
+        }
+    std::printf("\nFor comparison, record set / bare query left scrollable (Qt's default):\n");
+    for (auto& f : dbs)
+        for (const Query& q : kQueries) {
+            const std::string tag = std::string(f->engine()) + "/" + q.label;
+            reporter.printRatio(tag, "RecordSet/" + tag, "QSqlQueryScrollable/" + tag, 1.3);
         }
     benchmark::Shutdown();
     return met ? 0 : 3;
