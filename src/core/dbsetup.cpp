@@ -40,10 +40,12 @@ bool createSchema(QSqlDatabase db, int dbType, QString* error) {
     };
     for (const schema::Table& t : schema::tables()) {
         if (has(QLatin1String(t.name))) continue;
-        QSqlQuery q(db);
-        if (!q.exec(schema::createStatement(t, dbType))) {
-            if (error) *error = QStringLiteral("%1: %2").arg(QLatin1String(t.name), q.lastError().text());
-            return false;
+        for (const QString& sql : QStringList{schema::createStatement(t, dbType)} + schema::indexStatements(t)) {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                if (error) *error = QStringLiteral("%1: %2").arg(QLatin1String(t.name), q.lastError().text());
+                return false;
+            }
         }
     }
     return true;

@@ -82,10 +82,12 @@ std::vector<Table> build() {
           {"note_checkin", T::Text}, {"note_checkout", T::Text}, {"note_interne", T::Text},
           {"ora_arrivo", T::Text}, {"email_yeld", T::Text}, {"colore", T::Text}, {"lingua", T::Text},
           {"sconto", T::Text}, {"tipo_sconto", T::Integer, "0"}, {"schedina", T::Integer, "0"},
-          {"from_cm", T::Integer, "0"}}},
+          {"from_cm", T::Integer, "0"}},
+         {{"idx_prenotazioni_periodo", {"dal", "al"}}}},
         {"acconti_preno",
          {{"ID", T::Key}, {"id_preno", T::Integer}, {"data", T::Day}, {"importo", T::Double, "0"},
-          {"tipo_pagamento", T::Integer, "0"}, {"note", T::Text}}},
+          {"tipo_pagamento", T::Integer, "0"}, {"note", T::Text}},
+         {{"idx_acconti_preno", {"id_preno"}}}},
         // `ID_room` and `tipologia_room` are text: the empty text marks a
         // line that has no room yet.
         {"camere_prenotazioni",
@@ -93,14 +95,17 @@ std::vector<Table> build() {
           {"trattamento_room", T::Integer, "0"},
           {"adulti_room", T::Integer, "0"}, {"bambini_room", T::Integer, "0"}, {"infanti_room", T::Integer, "0"},
           {"culle", T::Integer, "0"}, {"letti_bb", T::Integer, "0"}, {"letti_ad", T::Integer, "0"},
-          {"prezzo_room", T::Double, "0"}, {"preparazione", T::Integer, "0"}}},
+          {"prezzo_room", T::Double, "0"}, {"preparazione", T::Integer, "0"}},
+         {{"idx_camere_prenotazioni_pren", {"ID_pren"}}}},
         // The guests of a reservation's room lines; `ID_Room` is the room
         // line, not the room.
         {"clienti_prenotazioni",
-         {{"ID", T::Key}, {"ID_Clienti", T::Integer}, {"ID_Pren", T::Integer}, {"ID_Room", T::Integer}}},
+         {{"ID", T::Key}, {"ID_Clienti", T::Integer}, {"ID_Pren", T::Integer}, {"ID_Room", T::Integer}},
+         {{"idx_clienti_prenotazioni_pren", {"ID_Pren"}}, {"idx_clienti_prenotazioni_room", {"ID_Room"}}}},
         {"tariffe_giornaliere_preno",
          {{"ID", T::Key}, {"id_preno", T::Integer}, {"id_cam", T::Integer}, {"giorno", T::Day},
-          {"prezzo", T::Double, "0"}}},
+          {"prezzo", T::Double, "0"}},
+         {{"idx_tariffe_preno", {"id_preno"}}}},
 
         // Tables that the upgrade statements extend.
         // Customers. Every column but the key is written as text: codes and
@@ -180,9 +185,21 @@ QString createStatement(const Table& table, int dbType) {
     return sql;
 }
 
+QStringList indexStatements(const Table& table) {
+    QStringList out;
+    for (const Index& idx : table.indexes) {
+        QStringList cols;
+        for (const char* c : idx.columns) cols << QStringLiteral("`") + QLatin1String(c) + QStringLiteral("`");
+        out << QStringLiteral("CREATE INDEX `") + QLatin1String(idx.name) + QStringLiteral("` ON `") +
+                   QLatin1String(table.name) + QStringLiteral("` (") + cols.join(QStringLiteral(", ")) +
+                   QStringLiteral(")");
+    }
+    return out;
+}
+
 QStringList createStatements(int dbType) {
     QStringList out;
-    for (const Table& t : tables()) out << createStatement(t, dbType);
+    for (const Table& t : tables()) out << createStatement(t, dbType) << indexStatements(t);
     return out;
 }
 

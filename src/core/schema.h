@@ -23,16 +23,27 @@ struct Column {
     const char* defaultValue = nullptr; // SQL literal, e.g. "0" or "''"
 };
 
+// An index on whole-number or day columns (text columns are not indexed:
+// MySQL would need a prefix length).
+struct Index {
+    const char* name;
+    std::vector<const char*> columns;
+};
+
 struct Table {
     const char* name;
     std::vector<Column> columns;
+    std::vector<Index> indexes = {};
 };
 
 const std::vector<Table>& tables();
 const Table* findTable(const QString& name);
 
-// CREATE TABLE statements for a new database (dbType 0 SQLite, 1 MySQL).
+// CREATE TABLE statements, each followed by its table's CREATE INDEX
+// statements, for a new database (dbType 0 SQLite, 1 MySQL).
 QStringList createStatements(int dbType);
 QString createStatement(const Table& table, int dbType);
+// CREATE INDEX statements of one table.
+QStringList indexStatements(const Table& table);
 
 } // namespace core::schema

@@ -152,6 +152,38 @@ TEST_P(SchemaTest, FlagsAndAmountsStartAtZeroWhenAnInsertLeavesThemOut) {
     EXPECT_EQ(rs->Field(QStringLiteral("n")).IntegerValue(), 1);
 }
 
+TEST_P(SchemaTest, DeclaredIndexesExistOnTheirColumns) {
+    OSTRIVO_REQUIRE_ENGINE(GetParam());
+    TestDatabase t(GetParam());
+    ASSERT_TRUE(t.ok()) << t.error().toStdString();
+    dbClass& db = t.db();
+    int declared = 0;
+    for (const Table& table : core::schema::tables()) {
+        for (const core::schema::Index& idx : table.indexes) {
+            ++declared;
+            QStringList want;
+            for (const char* c : idx.columns) want << QString::fromLatin1(c).toLower();
+            QStringList got;
+            if (GetParam() == Engine::SQLite) {
+                auto rs = db.SQLSelect(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                                       {QString::fromLatin1(idx.name)});
+                ASSERT_TRUE(rs);
+                for (; !rs->AtEnd(); rs->MoveNext()) got << rs->Field(QStringLiteral("name")).StringValue().toLower();
+            } else {
+                auto rs = db.SQLSelect(QStringLiteral("SELECT COLUMN_NAME AS name FROM information_schema.STATISTICS "
+                                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                                      "AND INDEX_NAME = ? ORDER BY SEQ_IN_INDEX"),
+                                       {QString::fromLatin1(table.name), QString::fromLatin1(idx.name)});
+                ASSERT_TRUE(rs) << db.ErrorMessage().toStdString();
+                for (; !rs->AtEnd(); rs->MoveNext()) got << rs->Field(QStringLiteral("name")).StringValue().toLower();
+            }
+            EXPECT_EQ(got, want) << table.name << "." << idx.name;
+        }
+    }
+    // The reservation lookups of the planning board and the editors.
+    EXPECT_GE(declared, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, ::testing::Values(Engine::SQLite, Engine::MySQL),
                          testsupport::engineName);
 
