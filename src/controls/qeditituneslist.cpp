@@ -15,6 +15,12 @@ const QColor kDividerSelected(0x42, 0x6E, 0xB5);
 const QColor kDivider(0xC9, 0xC9, 0xC9);
 const QColor kBarSelected(0xFF, 0xFF, 0xFF);
 const QColor kBar(0xC9, 0xC9, 0xC9);
+const QColor kDefaultEvenRow(0xFF, 0xFF, 0xFF);
+const QColor kDefaultOddRow(0xE6, 0xED, 0xF5);
+const QColor kDefaultEvenRowInactive(0xFF, 0xFF, 0xFF);
+const QColor kDefaultOddRowInactive(0xE8, 0xE8, 0xE8);
+const QColor kDefaultSelected(0x2E, 0x75, 0xD8);
+const QColor kDefaultBorder(0x3F, 0x3F, 0x3F);
 constexpr int kShownColumnWidth = 150;
 // Menu items carry their check mark in front of the title.
 const QString kCheckMark = QStringLiteral("\u2713 ");
@@ -42,8 +48,17 @@ void QEDITitunesList::setShowSearchRelevanceColumn(bool on) {
 // ---------------------------------------------------------------- open
 
 void QEDITitunesList::Event_Open() {
-    // The defaults of the class are in place from construction on, so a host
-    // that configures the list before it opens keeps its values.
+    // Opening puts the relevance column, the border colour and the row and
+    // selection colours back to the list's own values, whatever they were
+    // given before; the host changes them in its Open handler or later.
+    m_RelevanceColumn = -1;
+    m_BorderColor = kDefaultBorder;
+    m_EvenRowColor = kDefaultEvenRow;
+    m_OddRowColor = kDefaultOddRow;
+    m_EvenRowColorInactive = kDefaultEvenRowInactive;
+    m_OddRowColorInactive = kDefaultOddRowInactive;
+    m_SelectedColor = kDefaultSelected;
+    viewport()->update();
     emit Open();
 }
 

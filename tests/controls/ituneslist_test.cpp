@@ -55,6 +55,42 @@ TEST(QEDITitunesList, DefaultsOfTheClass) {
     EXPECT_EQ(opened, 1);
 }
 
+TEST(QEDITitunesList, OpeningSetsTheColoursAndRelevanceColumnBeforeTheHostsOpen) {
+    QEDITitunesList list;
+    // Values given before the list opens (as a window layout would give them).
+    list.setEvenRowColor(QColor(0x111111));
+    list.setOddRowColor(QColor(0x222222));
+    list.setEvenRowColorInactive(QColor(0x333333));
+    list.setOddRowColorInactive(QColor(0x444444));
+    list.setSelectedColor(QColor(0x555555));
+    list.setBorderColor(QColor(0x666666));
+    list.setRelevanceColumn(3);
+    list.setUseAlternateRowColors(true);
+    list.setNaturalSortOrder(true);
+    list.setMax_relevance(7);
+    QColor seenInOpen;
+    int relevanceInOpen = 0;
+    QObject::connect(&list, &QEDITitunesList::Open, [&] {
+        seenInOpen = list.OddRowColor();
+        relevanceInOpen = list.RelevanceColumn();
+        list.setSelectedColor(QColor(0x123456));   // the host's own choice stays
+    });
+    list.ensureOpened();
+    EXPECT_EQ(seenInOpen, QColor(0xE6EDF5));
+    EXPECT_EQ(relevanceInOpen, -1);
+    EXPECT_EQ(list.EvenRowColor(), QColor(0xFFFFFF));
+    EXPECT_EQ(list.OddRowColor(), QColor(0xE6EDF5));
+    EXPECT_EQ(list.EvenRowColorInactive(), QColor(0xFFFFFF));
+    EXPECT_EQ(list.OddRowColorInactive(), QColor(0xE8E8E8));
+    EXPECT_EQ(list.SelectedColor(), QColor(0x123456));
+    EXPECT_EQ(list.BorderColor(), QColor(0x3F3F3F));
+    EXPECT_EQ(list.RelevanceColumn(), -1);
+    // The other properties keep what they were given.
+    EXPECT_TRUE(list.useAlternateRowColors());
+    EXPECT_TRUE(list.NaturalSortOrder());
+    EXPECT_EQ(list.max_relevance(), 7);
+}
+
 TEST(QEDITitunesList, StripesFollowRowIndexAndWindowState) {
     for (bool active : {true, false}) {
         TestList list;
@@ -412,6 +448,7 @@ TEST(QEDITitunesList, ColumnMenuOnSingleColumnList) {
 TEST(QEDITitunesList, RenderToPng) {
     TestList list;
     list.active = true;
+    list.ensureOpened();   // opening resets the relevance column: open first
     list.setColumnCount(4);
     list.setColumnWidths({120, 120, 90, 130});
     list.setHeadings({"Cognome", "Nome", "Città", "Rilevanza"});
