@@ -14,6 +14,7 @@ namespace {
 struct PreparedRow {
     qsizetype begin = 0;
     qsizetype end = 0;
+    int tested = 0;   // the words of the row's cells
 };
 
 struct Entry {
@@ -66,9 +67,14 @@ void prepare(Entry& e) {
                 const QString& text = cells.at(c).text;
                 const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
                 const qsizetype len = text.size();
+                // A cell of n blanks holds n + 1 words, empty ones included
+                // (two blanks in a row, a leading or trailing blank); an
+                // empty cell holds none.
+                if (len > 0) ++p.tested;
                 for (qsizetype i = 0; i < len; ++i) {
                     const char16_t u = src[i];
                     beyond |= u & 0xFF80;
+                    if (u == u' ') ++p.tested;
                     out[n + i] = char16_t(u + (unsigned(u - u'A') < 26u ? 32 : 0));
                 }
                 n += len;
@@ -84,20 +90,6 @@ void prepare(Entry& e) {
     }
     e.words = std::move(all);
     e.isPrepared = true;
-}
-
-// The number of words of a row: its non-empty fields between blanks.
-int testedWords(QStringView row) {
-    int n = 0;
-    bool inWord = false;
-    for (const QChar ch : row) {
-        if (ch.unicode() == u' ') inWord = false;
-        else if (!inWord) {
-            inWord = true;
-            ++n;
-        }
-    }
-    return n;
 }
 
 // Number of (word, search word) pairs where the search word lies inside the word.
@@ -213,7 +205,7 @@ void searchListbox(ListBox* list, const QString& text) {
         archive->UnarchiveRow(r, *list);
         if (writeRelevance)
             list->setCell(list->ListCount() - 1, lastColumn,
-                          QString::number(hits) + QLatin1Char('/') + QString::number(testedWords(row)));
+                          QString::number(hits) + QLatin1Char('/') + QString::number(p.tested));
     }
     list->setSortedColumn(lastColumn);
     list->setColumnSortDirection(lastColumn, -1);

@@ -261,6 +261,29 @@ TEST(QEDITsearch, RelevanceColumn) {
     QEDITsearch::restoreListbox(&list);
 }
 
+TEST(QEDITsearch, RelevanceCountsEveryFieldBetweenBlanks) {
+    struct Case { const char* first; const char* second; const char* relevance; };
+    const Case cases[] = {
+        {"Rossi", "Roma", "2/2"},
+        {"Rossi Roma", "", "2/2"},        // an empty cell holds no word
+        {"Rossi  Roma", "", "2/3"},       // two blanks in a row make an empty word
+        {" Rossi", "", "1/2"},            // so do a leading blank
+        {"Rossi ", "Roma", "2/3"},        // and a trailing one
+        {"  ", "Rosa", "1/4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.first + "][" + c.second + "]");
+        QEDITitunesList list;
+        list.setColumnCount(2);
+        list.setShowSearchRelevanceColumn(true);
+        list.AddRow(QStringList{QString::fromLatin1(c.first), QString::fromLatin1(c.second)});
+        QEDITsearch::searchListbox(&list, "ro");
+        ASSERT_EQ(list.ListCount(), 1);
+        EXPECT_EQ(list.Cell(0, 2), QString::fromLatin1(c.relevance));
+        QEDITsearch::restoreListbox(&list);
+    }
+}
+
 TEST(QEDITsearch, PlainListBoxesCanBeSearchedToo) {
     ListBox list;
     fill(list);
