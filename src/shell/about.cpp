@@ -78,8 +78,10 @@ void About::Layout() {
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setGeometry(109, 270, 100, 20);
     lblVersion->setAlignment(Qt::AlignCenter);
+    // 10 points in the window's own units, where a point is a pixel (as the
+    // positions above): smaller than the title at the system size.
     QFont small = lblVersion->font();
-    small.setPointSize(10);
+    small.setPixelSize(10);
     lblVersion->setFont(small);
     setTextColor(lblVersion, Qt::white);
 

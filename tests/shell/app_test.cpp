@@ -12,6 +12,7 @@
 #include "testdb.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -178,6 +179,12 @@ TEST(AboutWindow, ShowsTheVersionAndOpensTheSiteOnlyWhenSet) {
     EXPECT_EQ(w->lblVersion->text(), QStringLiteral("Versione 15.45"));
     EXPECT_EQ(w->lblSite->text(), QStringLiteral("https://www.example.it"));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    // The version is written at 10 points, a point being a pixel here:
+    // smaller than the bold title at the system size.
+    EXPECT_EQ(w->lblVersion->font().pixelSize(), 10);
+    EXPECT_LT(QFontInfo(w->lblVersion->font()).pixelSize(), QFontInfo(w->lblTitleApp->font()).pixelSize());
+    EXPECT_EQ(w->lblTitleApp->font().pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_TRUE(w->lblTitleApp->font().bold());
     w->lblSite_MouseEnter();
     EXPECT_EQ(w->lblSite->palette().color(QPalette::WindowText), QColor(0xE2, 0xE2, 0xE2));
     w->lblSite_MouseExit();
