@@ -315,6 +315,34 @@ TEST(Rendering, WritesTheWindowsAsPictures) {
     save(main, "main");
     save(Support::instance(), "support");
     save(About::instance(), "about");
+
+    // The help viewer while its page loads (a server that never answers)
+    // and once it has loaded.
+    if (!webEngineCanRun()) return;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    bool answer = false;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s, &answer] {
+            s->readAll();
+            if (!answer) return;
+            const QByteArray body = "<html><body><h1>Guida</h1><p>Benvenuto nella guida.</p></body></html>";
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            s->disconnectFromHost();
+        });
+    });
+    shell::setSiteAddress(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+    guida* help = guida::instance();
+    help->show();
+    QTest::qWait(300);
+    save(help, "guida-loading");
+    answer = true;
+    help->guidaContent->LoadURL(shell::SiteAddress() + QStringLiteral("/guida/index.php"));
+    QTRY_VERIFY_WITH_TIMEOUT(!help->loading->isVisible(), 20000);
+    QTest::qWait(500);
+    save(help, "guida");
 }
 
 } // namespace
