@@ -98,6 +98,27 @@ QString insertKey(const QString& table, const QStringList& names) {
     return key;
 }
 
+// The engine's own message. Qt's text() adds its driver's words after it
+// ("... Unable to execute statement"), which the engine never said.
+QString engineMessage(const QSqlError& err) {
+    const QString text = err.databaseText();
+    return text.isEmpty() ? err.text() : text;
+}
+
+// True for a statement that adds rows (INSERT or REPLACE, whatever follows).
+bool addsRows(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(insert|replace)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// The identifier that an insert run as plain SQL gave its (last) row; 0
+// when it added no row or the table has no automatic key.
+qint64 insertedId(const QSqlQuery& q, const QString& sql) {
+    if (!addsRows(sql) || q.numRowsAffected() <= 0) return 0;
+    return q.lastInsertId().toLongLong();
+}
+
 QString defaultProgramFolder() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
@@ -268,7 +289,10 @@ bool dbClass::ConnectRSD() {
     if (ok) {
         QSqlQuery probe(db);
         ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!ok) m_lastError = probe.lastError().text();
+        if (!ok) {
+            m_lastError = engineMessage(probe.lastError());
+            m_connectErrorCode = probe.lastError().nativeErrorCode();
+        }
     }
     if (!ok) {
         DisplayDatabaseError(false);
@@ -323,6 +347,7 @@ void dbClass::DisplayDatabaseError(bool rollBack) {
     QSqlDatabase db = connection();
     const QSqlError err = db.lastError();
     QString code = err.nativeErrorCode();
+    if (code.isEmpty()) code = m_connectErrorCode;
     if (code.isEmpty()) code = QStringLiteral("0");
     QString text = err.databaseText();
     if (text.isEmpty()) text = m_lastError;
@@ -383,7 +408,7 @@ bool dbClass::execOn(QSqlQuery& q, const QString& sql, const QVariantList& value
             ok = q.exec();
         }
     }
-    m_lastError = ok ? QString() : q.lastError().text();
+    m_lastError = ok ? QString() : engineMessage(q.lastError());
     return ok;
 }
 
@@ -445,7 +470,7 @@ bool dbClass::InsertRecord(const QString& table, const fw::DatabaseRecord& recor
                                 QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                                 marks.join(QStringLiteral(", ")) + QStringLiteral(")");
             if (!prepared.prepare(sql)) {
-                m_lastError = prepared.lastError().text();
+                m_lastError = engineMessage(prepared.lastError());
                 return false;
             }
             if (st.inserts.size() >= 64) st.inserts.clear(); // a bound on server statements
@@ -462,7 +487,7 @@ bool dbClass::InsertRecord(const QString& table, const fw::DatabaseRecord& recor
     const QVariantList& values = record.values();
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
     if (!q.exec()) {
-        m_lastError = q.lastError().text();
+        m_lastError = engineMessage(q.lastError());
         // Prepared anew next time: the failure may have been the connection.
         st.inserts.remove(insertKey(table, record.names()));
         st.hasLast = false;
@@ -538,7 +563,10 @@ void dbClass::Commit() {
 bool dbClass::SQLExecute(const QString& sql, const QVariantList& values) {
     if (!ensureConnection()) return false;
     QSqlQuery q(connection());
-    return execOn(q, sql, values);
+    if (!execOn(q, sql, values)) return false;
+    // An INSERT run here gives lastInsertID its row too.
+    if (const qint64 id = insertedId(q, sql)) m_lastInsertId = id;
+    return true;
 }
 
 bool dbClass::BeginTransaction() {
@@ -546,7 +574,7 @@ bool dbClass::BeginTransaction() {
     if (m_txDepth++ > 0) return true;
     if (!connection().transaction()) {
         m_txDepth = 0;
-        m_lastError = connection().lastError().text();
+        m_lastError = engineMessage(connection().lastError());
         return false;
     }
     return true;
@@ -557,7 +585,7 @@ bool dbClass::CommitTransaction() {
     if (--m_txDepth > 0) return true;
     QSqlDatabase db = connection();
     if (!db.commit()) {
-        m_lastError = db.lastError().text();
+        m_lastError = engineMessage(db.lastError());
         db.rollback();
         return false;
     }
@@ -607,25 +635,28 @@ QString dbClass::wdExecute(const QString& sql) {
         q.exec(QStringLiteral("PRAGMA cache_size = 20000"));
         const bool own = m_txDepth == 0 && db.transaction();
         if (!q.exec(sql)) {
-            const QString err = q.lastError().text();
+            const QString err = engineMessage(q.lastError());
             // A failed statement leaves nothing half-done behind it.
             if (own) db.rollback();
             m_lastError = err;
             return err;
         }
+        const qint64 id = insertedId(q, sql);
         q.finish();
         if (own && !db.commit()) {
-            m_lastError = db.lastError().text();
+            m_lastError = engineMessage(db.lastError());
             db.rollback();
             return m_lastError;
         }
+        if (id) m_lastInsertId = id;
         m_lastError.clear();
         return QStringLiteral("ok");
     }
     if (!q.exec(sql)) {
-        m_lastError = q.lastError().text();
+        m_lastError = engineMessage(q.lastError());
         return m_lastError;
     }
+    if (const qint64 id = insertedId(q, sql)) m_lastInsertId = id;
     m_lastError.clear();
     return QStringLiteral("ok");
 }
@@ -644,11 +675,13 @@ QString dbClass::CloneRecord(const QString& table, const QString& keyColumn, con
     const QString list = cols.join(QStringLiteral(", "));
     const QString tbl = db.driver()->escapeIdentifier(table, QSqlDriver::TableName);
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("INSERT INTO ") + tbl + QStringLiteral("(") + list + QStringLiteral(") SELECT ") + list +
-                QStringLiteral(" FROM ") + tbl + condition)) {
-        m_lastError = q.lastError().text();
+    const QString sql = QStringLiteral("INSERT INTO ") + tbl + QStringLiteral("(") + list +
+                        QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") + tbl + condition;
+    if (!q.exec(sql)) {
+        m_lastError = engineMessage(q.lastError());
         return m_lastError;
     }
+    if (const qint64 id = insertedId(q, sql)) m_lastInsertId = id;
     m_lastError.clear();
     return QStringLiteral("ok");
 }

@@ -83,6 +83,9 @@ private:
     bool m_openWork = false; // a transaction begun by the first write
     qint64 m_lastInsertId = 0;
     QString m_lastError;
+    // The engine's code of a failed check of the local file at connection,
+    // for DisplayDatabaseError.
+    QString m_connectErrorCode;
     // Inserts prepared once per connection, by table and column list, and
     // the insert log's statement.
     struct Statements;

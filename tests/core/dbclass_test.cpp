@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::Engine;
 using testsupport::TestDatabase;
 
@@ -120,8 +122,8 @@ TEST(DbChoice, AFileThatIsNotSQLiteIsReportedAndLeftAlone) {
     writeFile(path, junk);
     dbClass db(dir.path());
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_TRUE(ui->lastMessage().startsWith("Database Error: ")) << ui->lastMessage().toStdString();
-    EXPECT_TRUE(ui->lastMessage().contains("\n\n"));
+    // The engine's code and its own message (SQLITE_NOTADB), nothing of Qt's.
+    EXPECT_EQ(ui->lastMessage(), "Database Error: 26\n\nfile is not a database");
     EXPECT_TRUE(ui->quitCalled);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -340,6 +342,64 @@ TEST_P(DbEngineTest, CloneRecordCopiesEveryColumnButTheKey) {
     EXPECT_EQ(rs->Field("colore_2").StringValue(), "&h2");
     EXPECT_EQ(db().CloneRecord("no_such_table", "ID", ""),
               "Si è verificato un errore imprevisto durante la duplicazione del record");
+}
+
+TEST_P(DbEngineTest, FailuresGiveTheEngineOwnMessage) {
+    const bool local = GetParam() == Engine::SQLite;
+    const struct {
+        const char* what;
+        std::function<QString()> run;
+        const char* sqliteText;  // the whole message on the local engine
+        const char* mysqlPart;   // a part of the server's message
+    } cases[] = {
+        {"select", [this] { db().SQLSelect("SELECT * FROM no_such_table"); return db().ErrorMessage(); },
+         "no such table: no_such_table", "no_such_table' doesn't exist"},
+        {"execute", [this] { db().SQLExecute("UPDATE no_such_table SET x = ?", {1}); return db().ErrorMessage(); },
+         "no such table: no_such_table", "no_such_table' doesn't exist"},
+        {"console", [this] { return db().wdExecute("DELETE FROM no_such_table"); },
+         "no such table: no_such_table", "no_such_table' doesn't exist"},
+        {"clone", [this] { return db().CloneRecord("hotel", "ID", " WHERE no_such_column = 1"); },
+         "no such column: no_such_column", "no_such_column"},
+    };
+    for (const auto& c : cases) {
+        const QString text = c.run();
+        if (local)
+            EXPECT_EQ(text, QString::fromUtf8(c.sqliteText)) << c.what;
+        else
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.mysqlPart))) << c.what << ": " << text.toStdString();
+        // Qt's own words about the driver are not the engine's.
+        EXPECT_FALSE(text.contains("Unable to")) << c.what << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_P(DbEngineTest, LastInsertIdFollowsEveryInsertOfTheConnection) {
+    fw::DatabaseRecord r;
+    r.Column("colore_1", "&h1");
+    ASSERT_TRUE(db().InsertRecord("colori_prenotazioni", r));
+    int previous = db().lastInsertID();
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+    } cases[] = {
+        {"statement", [this] { return db().SQLExecute("INSERT INTO colori_prenotazioni (colore_1) VALUES (?)", {"&h2"}); }},
+        {"console", [this] { return db().wdExecute("INSERT INTO colori_prenotazioni (colore_1) VALUES ('&h3')") == "ok"; }},
+        {"copy", [this] { return db().CloneRecord("colori_prenotazioni", "ID", " WHERE colore_1 = '&h3'") == "ok"; }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.run()) << c.what << ": " << db().ErrorMessage().toStdString();
+        const int id = db().lastInsertID();
+        EXPECT_GT(id, previous) << c.what;
+        auto rs = db().SQLSelect("SELECT MAX(ID) AS m FROM colori_prenotazioni");
+        ASSERT_NE(rs, nullptr);
+        EXPECT_EQ(id, rs->Field("m").IntegerValue()) << c.what;
+        previous = id;
+    }
+    // Statements that add no row leave it alone.
+    ASSERT_TRUE(db().SQLExecute("UPDATE colori_prenotazioni SET colore_2 = ? WHERE ID = ?", {"&h9", previous}));
+    EXPECT_EQ(db().lastInsertID(), previous);
+    ASSERT_TRUE(db().SQLExecute("INSERT INTO colori_prenotazioni (colore_1) SELECT colore_1 FROM colori_prenotazioni WHERE ID < 0"));
+    EXPECT_EQ(db().lastInsertID(), previous);
 }
 
 TEST_P(DbEngineTest, UpgradeStatementsBringAnOldSchemaUpOnce) {
