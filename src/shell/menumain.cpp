@@ -85,6 +85,10 @@ QAction* MenuMain::addSeparator(QMenu* parent, const QString& name) {
 }
 
 void MenuMain::Untitled0() {
+    // "File" keeps automatic enabling off, and nothing enables its blank item.
+    // The menu itself stays usable: here the quit item lives in it, not in an
+    // application menu of the system, and a greyed "File" would leave "Esci"
+    // reachable by its shortcut only.
     QMenu* top = addTopMenu(QStringLiteral("UntitledMenu2"), QStringLiteral("File"), false);
     addItem(top, QStringLiteral("FileQuit"), QStringLiteral("Esci"));
     addItem(top, QStringLiteral("UntitledMenu1"), QStringLiteral(""), false);

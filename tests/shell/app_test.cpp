@@ -6,6 +6,7 @@
 #include "shell/app.h"
 #include "shell/guida.h"
 #include "shell/mainwindow.h"
+#include "shell/menumain.h"
 #include "shell/splashscreen.h"
 #include "shell/support.h"
 #include "shell_fixture.h"
@@ -15,6 +16,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTcpServer>
@@ -313,6 +315,14 @@ TEST(Rendering, WritesTheWindowsAsPictures) {
     Main* main = Main::instance();
     main->resize(1024, 700);
     save(main, "main");
+    // Each top menu of the main window as it drops down.
+    for (QAction* top : main->menuMain()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || !top->isVisible()) continue;
+        menu->ensurePolished();
+        menu->adjustSize();
+        EXPECT_TRUE(menu->grab().save(QDir(dir).filePath(QStringLiteral("menu-") + top->objectName() + ".png")));
+    }
     save(Support::instance(), "support");
     save(About::instance(), "about");
 

@@ -100,6 +100,19 @@ TEST(MenuMain, EntriesCarryTheirNamesCaptionsAndTheOneShortcut) {
 
     EXPECT_EQ(visibleCaptions(bar.item(QStringLiteral("Help"))->menu()->actions()),
               (QStringList{"Richiedi assistenza", "Versione"}));
+
+    // Automatic enabling is off for "File" and its blank item only; "File"
+    // itself still opens, since "Esci" is in it.
+    for (QAction* a : bar.entries()) {
+        if (a->isSeparator()) continue;
+        SCOPED_TRACE(a->objectName().toStdString());
+        const bool off = a->objectName() == QLatin1String("UntitledMenu2") ||
+                         a->objectName() == QLatin1String("UntitledMenu1");
+        EXPECT_EQ(a->property("autoEnable").toBool(), !off);
+        EXPECT_TRUE(a->isVisible());
+    }
+    EXPECT_TRUE(bar.item(QStringLiteral("UntitledMenu2"))->isEnabled());
+    EXPECT_EQ(bar.item(QStringLiteral("UntitledMenu2"))->text(), QStringLiteral("File"));
 }
 
 TEST(MenuMain, NascondiMenuEmptiesAndHidesAndIsHarmlessTwice) {
