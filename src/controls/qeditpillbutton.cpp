@@ -67,6 +67,51 @@ QImage leftOf(const QImage& img) { return img.copy(0, 0, 18, kSliceHeight); }
 QImage midOf(const QImage& img) { return img.copy(15, 0, 10, kSliceHeight); }
 QImage rightOf(const QImage& img) { return img.copy(kSampleWidth - 18, 0, 18, kSliceHeight); }
 
+// The twelve pictures by key and the file each is opened from, in the order
+// in which they are loaded.
+struct PictureFile {
+    const char* key;
+    const char* file;
+};
+const PictureFile kPictureFiles[] = {
+    {"PopNormLeft", "pop-norm-left.jpg"},
+    {"PopNormMid", "pop-norm-mid.jpg"},
+    {"PopNormRightNM", "pop-norm-right-nomenu.jpg"},
+    {"PopNormRight", "pop-norm-right.jpg"},
+    {"PopDisRight", "pop-dis-right.jpg"},
+    {"MaskLeft", "mask_left.jpg"},
+    {"MaskMid", "mask_mid.jpg"},
+    {"MaskRight", "mask_right.jpg"},
+    {"PopClickLeft", "pop-click-left.jpg"},
+    {"PopClickMid", "pop-click-mid.jpg"},
+    {"PopClickRightNM", "pop-click-right-nomenu.jpg"},
+    {"PopClickRight", "pop-click-right.jpg"},
+};
+
+// The same artwork drawn here, for a picture whose file cannot be opened.
+QHash<QString, QImage> drawnPictures() {
+    QHash<QString, QImage> drawn;
+    QImage normNM, normMenu, disMenu, clickNM, clickMenu, maskNM, m1, m2, m3, m4;
+    drawPill(false, Marker::None, normNM, maskNM);
+    drawPill(false, Marker::Dark, normMenu, m1);
+    drawPill(false, Marker::Grey, disMenu, m2);
+    drawPill(true, Marker::None, clickNM, m3);
+    drawPill(true, Marker::Dark, clickMenu, m4);
+    drawn.insert(QStringLiteral("PopNormLeft"), leftOf(normNM));
+    drawn.insert(QStringLiteral("PopNormMid"), midOf(normNM));
+    drawn.insert(QStringLiteral("PopNormRightNM"), rightOf(normNM));
+    drawn.insert(QStringLiteral("PopNormRight"), rightOf(normMenu));
+    drawn.insert(QStringLiteral("PopDisRight"), rightOf(disMenu));
+    drawn.insert(QStringLiteral("MaskLeft"), leftOf(maskNM));
+    drawn.insert(QStringLiteral("MaskMid"), midOf(maskNM));
+    drawn.insert(QStringLiteral("MaskRight"), rightOf(maskNM));
+    drawn.insert(QStringLiteral("PopClickLeft"), leftOf(clickNM));
+    drawn.insert(QStringLiteral("PopClickMid"), midOf(clickNM));
+    drawn.insert(QStringLiteral("PopClickRightNM"), rightOf(clickNM));
+    drawn.insert(QStringLiteral("PopClickRight"), rightOf(clickMenu));
+    return drawn;
+}
+
 } // namespace
 
 QEDITpillButton::QEDITpillButton(QWidget* parent) : QEDITcontrol(parent) {
@@ -155,26 +200,20 @@ void QEDITpillButton::Push() { emit ButtonAction(); }
 void QEDITpillButton::LoadResources() {
     if (ImageCache) return;
     static QHash<QString, QImage> cache;
-    QImage normNM, normMenu, disMenu, clickNM, clickMenu, maskNM, maskMenu, m1, m2, m3;
-    drawPill(false, Marker::None, normNM, maskNM);
-    drawPill(false, Marker::Dark, normMenu, m1);
-    drawPill(false, Marker::Grey, disMenu, m2);
-    drawPill(true, Marker::None, clickNM, m3);
-    drawPill(true, Marker::Dark, clickMenu, maskMenu);
-    cache.insert(QStringLiteral("PopNormLeft"), leftOf(normNM));
-    cache.insert(QStringLiteral("PopNormMid"), midOf(normNM));
-    cache.insert(QStringLiteral("PopNormRightNM"), rightOf(normNM));
-    cache.insert(QStringLiteral("PopNormRight"), rightOf(normMenu));
-    cache.insert(QStringLiteral("PopDisRight"), rightOf(disMenu));
-    cache.insert(QStringLiteral("MaskLeft"), leftOf(maskNM));
-    cache.insert(QStringLiteral("MaskMid"), midOf(maskNM));
-    cache.insert(QStringLiteral("MaskRight"), rightOf(maskNM));
-    cache.insert(QStringLiteral("PopClickLeft"), leftOf(clickNM));
-    cache.insert(QStringLiteral("PopClickMid"), midOf(clickNM));
-    cache.insert(QStringLiteral("PopClickRightNM"), rightOf(clickNM));
-    cache.insert(QStringLiteral("PopClickRight"), rightOf(clickMenu));
+    QHash<QString, QImage> drawn;
+    for (const PictureFile& p : kPictureFiles) {
+        const QString key = QLatin1String(p.key);
+        QImage picture(pictureFile(QLatin1String(p.file)));
+        if (picture.isNull()) {
+            if (drawn.isEmpty()) drawn = drawnPictures();
+            picture = drawn.value(key);
+        }
+        cache.insert(key, picture);
+    }
     ImageCache = &cache;
 }
+
+QString QEDITpillButton::pictureFile(const QString& fileName) { return QStringLiteral(":/pictures/") + fileName; }
 
 void QEDITpillButton::Event_Open() {
     setFixedHeight(18);

@@ -63,6 +63,8 @@ public:
     // A picture of the shared cache (null before the first button opened or
     // for an unknown key).
     static QImage CachedImage(const QString& key);
+    // The path under which a picture file of the button is opened.
+    static QString pictureFile(const QString& fileName);
     double version() const { return 2.5; }
     // Raises ButtonAction at once; the look does not change.
     void Push();

@@ -96,6 +96,33 @@ TEST(QEDITpillButton, OpeningSetsHeightAndLoadsTheSharedPictures) {
     EXPECT_EQ(b->version(), 2.5);
 }
 
+TEST(QEDITpillButton, TheSharedPicturesAreOpenedFromTheirFiles) {
+    QEDITpillButton b;
+    b.ensureOpened();
+    struct Case { const char* key; const char* file; int width; };
+    const Case cases[] = {
+        {"PopNormLeft", "pop-norm-left.jpg", 18},          {"PopNormMid", "pop-norm-mid.jpg", 10},
+        {"PopNormRightNM", "pop-norm-right-nomenu.jpg", 18}, {"PopNormRight", "pop-norm-right.jpg", 18},
+        {"PopDisRight", "pop-dis-right.jpg", 18},          {"MaskLeft", "mask_left.jpg", 18},
+        {"MaskMid", "mask_mid.jpg", 10},                   {"MaskRight", "mask_right.jpg", 18},
+        {"PopClickLeft", "pop-click-left.jpg", 18},        {"PopClickMid", "pop-click-mid.jpg", 10},
+        {"PopClickRightNM", "pop-click-right-nomenu.jpg", 18}, {"PopClickRight", "pop-click-right.jpg", 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QEDITpillButton::pictureFile(QString::fromLatin1(c.file));
+        const QImage fromFile(path);
+        ASSERT_FALSE(fromFile.isNull()) << path.toStdString();
+        EXPECT_EQ(fromFile.size(), QSize(c.width, 19));
+        EXPECT_EQ(QEDITpillButton::CachedImage(QString::fromLatin1(c.key)), fromFile);
+    }
+    // The masks: dark where the pill is, light outside its rounded ends.
+    const QImage mask = QEDITpillButton::CachedImage("MaskLeft").convertToFormat(QImage::Format_Grayscale8);
+    EXPECT_LT(qGray(mask.pixel(12, 9)), 16);
+    EXPECT_GT(qGray(mask.pixel(0, 0)), 240);
+    EXPECT_GT(qGray(mask.pixel(0, 18)), 240);
+}
+
 TEST(QEDITpillButton, PressDragOutBackAndReleaseGivesOneAction) {
     QEDITpillButton b;
     b.resize(100, 18);
