@@ -192,19 +192,33 @@ QString SelectCalendar::DateString() const {
 // ---------------------------------------------------------------------------
 // drawing
 
-void SelectCalendar::drawCalendarIcon(QPainter& g, int x, int y) {
-    // A 16 x 16 desk-calendar sheet: red binding strip, white page, day grid.
-    g.save();
-    g.setRenderHint(QPainter::Antialiasing, false);
-    g.fillRect(x + 1, y + 2, 14, 13, QColor(0xFF, 0xFF, 0xFF));
-    g.fillRect(x + 1, y + 2, 14, 4, QColor(0xD0, 0x30, 0x30));
-    g.setPen(QColor(0x55, 0x55, 0x55));
-    g.drawRect(x + 1, y + 2, 13, 12);
-    g.fillRect(x + 4, y + 1, 2, 3, QColor(0x55, 0x55, 0x55));
-    g.fillRect(x + 10, y + 1, 2, 3, QColor(0x55, 0x55, 0x55));
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) g.fillRect(x + 3 + c * 3, y + 7 + r * 2 + r / 2, 2, 1, QColor(0x70, 0x70, 0x70));
-    g.restore();
+const QImage& SelectCalendar::CalendarIcon() {
+    // The 16 x 16 picture of the calendar button, opened from the program's
+    // pictures on first use and kept for the life of the program. Should the
+    // file be missing, the same artwork is drawn here: a desk-calendar sheet
+    // with a red binding strip, a white page and a day grid, on a transparent
+    // ground.
+    static const QImage icon = [] {
+        const QImage shipped(QStringLiteral(":/pictures/Calendar16.png"));
+        if (shipped.size() == QSize(16, 16)) return shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter g(&img);
+            g.setRenderHint(QPainter::Antialiasing, false);
+            g.fillRect(1, 2, 14, 13, QColor(0xFF, 0xFF, 0xFF));
+            g.fillRect(1, 2, 14, 4, QColor(0xD0, 0x30, 0x30));
+            g.setPen(QColor(0x55, 0x55, 0x55));
+            g.drawRect(1, 2, 13, 12);
+            g.fillRect(4, 1, 2, 3, QColor(0x55, 0x55, 0x55));
+            g.fillRect(10, 1, 2, 3, QColor(0x55, 0x55, 0x55));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c)
+                    g.fillRect(3 + c * 3, 7 + r * 2 + r / 2, 2, 1, QColor(0x70, 0x70, 0x70));
+        }
+        return img;
+    }();
+    return icon;
 }
 
 void SelectCalendar::HighlightDay(const QDateTime& d) {
@@ -233,7 +247,7 @@ void SelectCalendar::renderAll() {
         mXposDate = 2;
     } else {
         frame(g, 0, 0, 18, CH, mForegroundColour);
-        drawCalendarIcon(g, 1, int((CH - 16) / 2 + 1));
+        g.drawImage(1, int((CH - 16) / 2 + 1), CalendarIcon());
         mXposDate = 20;
     }
 

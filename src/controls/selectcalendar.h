@@ -91,6 +91,8 @@ public:
     QString DateString() const;
     static bool CompareDate(const QDateTime& a, const QDateTime& b);
     bool ProhibitedDate(const QDateTime& d) const;
+    // The calendar button's 16 x 16 icon, made once and shared by every picker.
+    static const QImage& CalendarIcon();
 
     // Handlers of the control's own events; the Qt event overrides call them.
     void Event_Open();
@@ -126,7 +128,6 @@ private:
     void renderAll();
     void moveCandidate(int months, int days);
     void setControlHeight(int h);
-    static void drawCalendarIcon(QPainter& g, int x, int y);
 
     QDateTime mCandidateDate;
     double mCellHeight = 0;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -369,6 +370,35 @@ TEST(SelectCalendarDraw, ClosedAndDroppedRendering) {
     for (int i = 3; i < 8; ++i)
         if (img.pixelColor(x1 + int(i * p->CellWidth() / 22.0), y0 + 22 + i).lightness() >= 200) ++clean;
     EXPECT_EQ(clean, 5);
+}
+
+TEST(SelectCalendarDraw, CalendarIconIsMadeOnceAndShownInTheButton) {
+    const QImage& icon = SelectCalendar::CalendarIcon();
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    // every picker and every drawing shares the one picture
+    EXPECT_EQ(&SelectCalendar::CalendarIcon(), &icon);
+    const qint64 key = icon.cacheKey();
+    auto a = makePicker(DT(2021, 3, 10));
+    auto b = makePicker(DT(2021, 3, 10));
+    a->DrawAll();
+    b->DrawAll();
+    a->DrawAll();
+    EXPECT_EQ(SelectCalendar::CalendarIcon().cacheKey(), key);
+    // drawn at x 1, y (22 - 16) / 2 + 1 = 4 over the field's background
+    const QImage screen = a->picScreen();
+    QImage expected(16, 16, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(a->BackgroundColour());
+    {
+        QPainter g(&expected);
+        g.drawImage(0, 0, icon);
+    }
+    int differing = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            // the frames lie at x 0 and 17 and at y 0 and 21, around the icon
+            if (screen.pixelColor(1 + x, 4 + y) != expected.pixelColor(x, y)) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(SelectCalendarDraw, NarrowPickerStillDrawsDayNumbers) {
