@@ -3,6 +3,8 @@
 // table one second after "Login" is pressed. On success the login state goes
 // into the application object and the main window opens (and closes this
 // one); closing this window before a successful login ends the program.
+#include "shell/menuupdsql.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -12,7 +14,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-class splashScreen : public QMainWindow {
+// The items of its menu bar (the shared MenuUpdSQL) are reached by name
+// through FileQuit(), EditCut() and the others; the window handles none.
+class splashScreen : public QMainWindow, public MenuUpdSQLItems {
     Q_OBJECT
 public:
     explicit splashScreen(QWidget* parent = nullptr);

@@ -1,6 +1,11 @@
 #include "shell/menuupdsql.h"
 
 #include "framework/uiservice.h"
+#include "shell/conftesvikwin.h"
+#include "shell/splashscreen.h"
+#include "shell/support.h"
+#include "shell/updatesql.h"
+#include "shell_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +79,56 @@ TEST(MenuUpdSQL, EveryWindowShowsTheSameMenusAndInstallingTwiceAddsNothing) {
     EXPECT_EQ(items.EditClear()->text(), "Elimina");
     EXPECT_TRUE(items.UntitledMenu0()->isSeparator());
     EXPECT_EQ(items.EditMenu()->title(), "Modifica");
+}
+
+// Every window that shows the shared bar reaches its items by name, and
+// they are the items its own menu bar shows.
+template <typename W>
+void expectItemsByName(W* w) {
+    QMenuBar* bar = w->menuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions().at(0), w->FileMenu()->menuAction());
+    EXPECT_EQ(bar->actions().at(1), w->EditMenu()->menuAction());
+    const QList<QAction*> file = w->FileMenu()->actions();
+    const QList<QAction*> edit = w->EditMenu()->actions();
+    const struct { const char* name; QAction* item; QAction* shown; } cases[] = {
+        {"FileQuit", w->FileQuit(), file.value(0)},
+        {"EditUndo", w->EditUndo(), edit.value(0)},
+        {"UntitledMenu1", w->UntitledMenu1(), edit.value(1)},
+        {"EditCut", w->EditCut(), edit.value(2)},
+        {"EditCopy", w->EditCopy(), edit.value(3)},
+        {"EditPaste", w->EditPaste(), edit.value(4)},
+        {"EditClear", w->EditClear(), edit.value(5)},
+        {"UntitledMenu0", w->UntitledMenu0(), edit.value(6)},
+        {"EditSelectAll", w->EditSelectAll(), edit.value(7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.item, nullptr);
+        EXPECT_EQ(c.item->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(c.item, c.shown);
+    }
+}
+
+TEST(MenuUpdSQL, TheWindowsThatShowTheBarReachItsItemsByName) {
+    shelltest::ShellState state;
+    {
+        SCOPED_TRACE("splashScreen");
+        expectItemsByName(splashScreen::instance());
+    }
+    {
+        SCOPED_TRACE("Support");
+        expectItemsByName(Support::instance());
+    }
+    {
+        SCOPED_TRACE("ConfTesvikWin");
+        expectItemsByName(ConfTesvikWin::instance());
+    }
+    {
+        SCOPED_TRACE("updateSQL");
+        expectItemsByName(updateSQL::instance());
+    }
 }
 
 TEST(MenuUpdSQL, EsciQuitsTheProgram) {
