@@ -375,6 +375,10 @@ TEST(SelectCalendarDraw, ClosedAndDroppedRendering) {
 TEST(SelectCalendarDraw, CalendarIconIsMadeOnceAndShownInTheButton) {
     const QImage& icon = SelectCalendar::CalendarIcon();
     EXPECT_EQ(icon.size(), QSize(16, 16));
+    // the picture shipped with the program
+    const QImage shipped(QStringLiteral(":/pictures/Calendar16.png"));
+    ASSERT_EQ(shipped.size(), QSize(16, 16));
+    EXPECT_EQ(icon, shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     // every picker and every drawing shares the one picture
     EXPECT_EQ(&SelectCalendar::CalendarIcon(), &icon);
     const qint64 key = icon.cacheKey();
