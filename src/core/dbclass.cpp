@@ -119,6 +119,17 @@ qint64 insertedId(const QSqlQuery& q, const QString& sql) {
     return q.lastInsertId().toLongLong();
 }
 
+// True while the local connection has a transaction open (taken as open
+// when the engine's handle cannot be reached).
+bool sqliteInTransaction(const QSqlDatabase& db) {
+    const QSqlDriver* drv = db.driver();
+    if (!drv) return true;
+    const QVariant h = drv->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return true;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
 QString defaultProgramFolder() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
@@ -633,7 +644,7 @@ QString dbClass::wdExecute(const QString& sql) {
     QSqlQuery q(db);
     if (db_type == 0) {
         q.exec(QStringLiteral("PRAGMA cache_size = 20000"));
-        const bool own = m_txDepth == 0 && db.transaction();
+        bool own = m_txDepth == 0 && db.transaction();
         if (!q.exec(sql)) {
             const QString err = engineMessage(q.lastError());
             // A failed statement leaves nothing half-done behind it.
@@ -643,6 +654,10 @@ QString dbClass::wdExecute(const QString& sql) {
         }
         const qint64 id = insertedId(q, sql);
         q.finish();
+        // A typed COMMIT or END has already closed the transaction and
+        // committed its work: the statement succeeded, there is nothing left
+        // to commit.
+        if (own && !sqliteInTransaction(db)) own = false;
         if (own && !db.commit()) {
             m_lastError = engineMessage(db.lastError());
             db.rollback();

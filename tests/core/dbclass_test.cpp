@@ -327,6 +327,28 @@ TEST_P(DbEngineTest, ConsoleRunnerReportsErrorsAndLeavesNoTransactionOpen) {
     EXPECT_EQ(rs->Field("pec").StringValue(), "c@d.it");
 }
 
+TEST_P(DbEngineTest, ConsoleStatementsThatEndTheTransactionThemselvesAreOk) {
+    const struct {
+        const char* statement;
+        const char* pec;  // what a second workstation then reads
+    } cases[] = {
+        {"UPDATE hotel SET pec = 'a@b.it' WHERE ID = 1", "a@b.it"},
+        {"COMMIT", "a@b.it"},
+        {"UPDATE hotel SET pec = 'c@d.it' WHERE ID = 1", "c@d.it"},
+        {"END", "c@d.it"},
+    };
+    for (const auto& c : cases) {
+        // END is the local engine's word only.
+        if (GetParam() == Engine::MySQL && qstrcmp(c.statement, "END") == 0) continue;
+        EXPECT_EQ(db().wdExecute(c.statement), "ok") << c.statement;
+        auto other = t->openAnother();
+        auto rs = other->SQLSelect("SELECT pec FROM hotel WHERE ID = 1");
+        ASSERT_NE(rs, nullptr) << c.statement;
+        EXPECT_EQ(rs->Field("pec").StringValue(), c.pec) << c.statement;
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}
+
 TEST_P(DbEngineTest, CloneRecordCopiesEveryColumnButTheKey) {
     fw::DatabaseRecord r;
     r.Column("colore_1", "&h1");
