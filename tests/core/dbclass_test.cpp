@@ -84,6 +84,19 @@ TEST(DbTxt, ValuesAreTakenByPositionTrimmedAndCutAtAFurtherEquals) {
     EXPECT_TRUE(ui->quitCalled);
 }
 
+TEST(DbTxt, AConnectionFileThatCannotBeReadBeepsAndGoesOn) {
+    fw::ScopedRecordingUi ui;
+    QTemporaryDir dir;
+    // A folder of that name: it is there, but it cannot be read as a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("db.txt"));
+    dbClass db(dir.path());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->lastMessage(), "Errore apertura file!");
+    EXPECT_EQ(ui->beeps, 1);
+    EXPECT_FALSE(ui->quitCalled);
+    EXPECT_EQ(db.db_type, 1);
+}
+
 TEST(DbTxt, LettersAsPortGiveZero) {
     fw::ScopedRecordingUi ui;
     QTemporaryDir dir;
