@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <limits>
+
 namespace {
 constexpr int kWidth = 445;
 constexpr int kHeight = 134;
@@ -66,6 +68,8 @@ void ConfTesvikWin::_CreateControls0() {
     m_txtPathInstall = new QLineEdit(c);
     m_txtPathInstall->setObjectName(QStringLiteral("txtPathInstall"));
     m_txtPathInstall->setGeometry(20, 46, 405, 22);
+    // No length limit (a line edit would otherwise stop at 32767 characters).
+    m_txtPathInstall->setMaxLength(std::numeric_limits<int>::max());
 
     m_btnSave = new QPushButton(QStringLiteral("Salva"), c);
     m_btnSave->setObjectName(QStringLiteral("btnSave"));

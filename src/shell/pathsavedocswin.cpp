@@ -80,6 +80,8 @@ QLineEdit* PathSaveDocsWin::addField(QWidget* parent, const char* name, const QR
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(r);
+    // No length limit (a line edit would otherwise stop at 32767 characters).
+    e->setMaxLength(std::numeric_limits<int>::max());
     return e;
 }
 

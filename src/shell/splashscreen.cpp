@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 constexpr int kWidth = 539;
@@ -123,6 +125,9 @@ void splashScreen::Layout() {
     tfPassword->setEchoMode(QLineEdit::Password);
 
     for (QLineEdit* field : {tfUsername, tfPassword}) {
+        // No length limit on typing; an overlong password is refused by the
+        // check itself, with its message.
+        field->setMaxLength(std::numeric_limits<int>::max());
         QPalette pal = field->palette();
         pal.setColor(QPalette::Base, Qt::white);
         pal.setColor(QPalette::Text, Qt::black);

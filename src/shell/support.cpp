@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QUrl>
 #include <cmath>
+#include <limits>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -97,6 +98,8 @@ void Support::Layout() {
 
     txtEmail = new QLineEdit(m_area);
     txtEmail->setObjectName(QStringLiteral("txtEmail"));
+    // No length limit (a line edit would otherwise stop at 32767 characters).
+    txtEmail->setMaxLength(std::numeric_limits<int>::max());
 
     lblMessage = new QLabel(QStringLiteral("Descrivi in modo dettagliato il tuo problema, domanda o commento:"), m_area);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
