@@ -156,4 +156,58 @@ TEST(ShellLayout, ControlsStandWhereTheWindowsPutThem) {
     }
 }
 
+struct Look {
+    const char* name;
+    bool bold;
+    QColor text;  // invalid: not checked
+};
+
+void expectLooks(QWidget* window, const QList<Look>& looks) {
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.name);
+        auto* w = window->findChild<QWidget*>(QString::fromLatin1(l.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->font().bold(), l.bold);
+        if (l.text.isValid()) EXPECT_EQ(w->palette().color(QPalette::WindowText), l.text);
+    }
+}
+
+TEST(ShellLayout, LabelsHaveTheirWeightAndColour) {
+    shelltest::ShellState state;
+    core::session().tipo = 1;
+    const QColor white(255, 255, 255);
+    const QColor none;
+    {
+        SCOPED_TRACE("splashScreen");
+        splashScreen* w = splashScreen::instance();
+        expectLooks(w, {{"resultLogin", false, QColor(235, 13, 18)},
+                        {"stUsername", false, white},
+                        {"stPassword", false, white},
+                        {"lblLoadingPlanning", false, QColor(36, 255, 0)}});
+        EXPECT_EQ(w->centralWidget()->palette().color(QPalette::Window), QColor(12, 110, 157));
+        EXPECT_TRUE(w->centralWidget()->autoFillBackground());
+    }
+    expectLooks(Support::instance(), {{"lblEmail", true, none}, {"lblMessage", true, none}});
+    expectLooks(PathSaveDocsWin::instance(), {{"Label1", true, none},
+                                              {"Label2", true, none},
+                                              {"Label3", false, none},
+                                              {"Label6", true, none},
+                                              {"Label4", true, none},
+                                              {"Label8", true, none},
+                                              {"Label9", false, none},
+                                              {"lblPrintRes", true, none},
+                                              {"Label10", true, none},
+                                              {"lblValuta", true, none},
+                                              {"Label11", false, QColor(255, 0, 0)}});
+    expectLooks(ConfTesvikWin::instance(), {{"Label1", true, none}});
+    expectLooks(updateSQL::instance(), {{"Label1", false, QColor(255, 0, 0)}});
+    {
+        SCOPED_TRACE("About");
+        About* w = About::instance();
+        expectLooks(w, {{"lblTitleApp", true, white}, {"lblVersion", false, white}, {"lblSite", false, white}});
+        EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0x0C, 0x6E, 0x9D));
+    }
+    expectLooks(guida::instance(), {{"loading", false, QColor(0x44, 0x44, 0x44)}});
+}
+
 } // namespace
