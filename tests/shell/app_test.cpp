@@ -230,6 +230,20 @@ TEST(HelpViewer, WithoutSiteAddressSaysSoAndLoadsNothing) {
                              "imposta la preferenza SiteAddress."));
     EXPECT_TRUE(w->guidaContent->currentUrl().isEmpty());
     EXPECT_FALSE(w->loading->isVisible());
+
+    // The window maximises itself; the web view fills it but for 15 points
+    // at the bottom, and the notice stays centred on the view.
+    QTRY_VERIFY(w->isMaximized());
+    QApplication::processEvents();
+    EXPECT_EQ(w->guidaContent->geometry(), QRect(0, 0, w->width(), w->height() - 15));
+    EXPECT_EQ(w->loading->x(), int(w->guidaContent->width() / 2.0 - w->loading->width() / 2.0));
+    EXPECT_EQ(w->loading->y(), int(w->guidaContent->height() / 2.0 - w->loading->height() / 2.0));
+    w->resize(700, 500);
+    QApplication::processEvents();
+    if (!w->isMaximized()) {
+        EXPECT_EQ(w->guidaContent->geometry(), QRect(0, 0, 700, 485));
+        EXPECT_EQ(w->loading->pos(), QPoint(257, 232));
+    }
 }
 
 TEST(HelpViewer, CentresTheNoticeOnTheWebView) {
