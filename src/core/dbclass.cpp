@@ -437,17 +437,7 @@ fw::RecordSetPtr dbClass::SQLSelect(const QString& sql, const QVariantList& valu
             }
             return nullptr;
         }
-        const QSqlRecord rec = q.record();
-        QStringList names;
-        const int n = rec.count();
-        names.reserve(n);
-        for (int i = 0; i < n; ++i) names << rec.fieldName(i);
-        // Every row goes into one list, one value after the other.
-        QVector<QVariant> cells;
-        if (q.size() > 0) cells.reserve(qsizetype(q.size()) * n); // known on MySQL
-        while (q.next())
-            for (int i = 0; i < n; ++i) cells.append(q.value(i));
-        return std::make_shared<fw::RecordSet>(std::move(names), std::move(cells), db, fw::singleTableOf(sql));
+        return std::make_shared<fw::RecordSet>(q, db, fw::singleTableOf(sql));
     }
     return nullptr;
 }

@@ -6,7 +6,10 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace fw {
 
@@ -47,22 +50,29 @@ double leadingNumber(const QString& text) {
 }
 }
 
+const QVariant& FieldValue::nullValue() {
+    static const QVariant null;
+    return null;
+}
+
 QString FieldValue::StringValue() const {
+    const QVariant& v = value();
     if (isNull()) return QString();
-    if (m_v.typeId() == QMetaType::Double) {
+    if (v.typeId() == QMetaType::Double) {
         // Whole doubles read as their digits ("22"), others in full precision.
-        return QString::number(m_v.toDouble(), 'g', 15);
+        return QString::number(v.toDouble(), 'g', 15);
     }
-    if (m_v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(m_v.toByteArray());
-    return m_v.toString();
+    if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+    return v.toString();
 }
 
 qint64 FieldValue::Int64Value() const {
     if (isNull()) return 0;
+    const QVariant& v = value();
     bool ok = false;
-    qint64 n = m_v.toLongLong(&ok);
+    qint64 n = v.toLongLong(&ok);
     if (ok) return n;
-    const double d = m_v.typeId() == QMetaType::Double ? m_v.toDouble() : leadingNumber(StringValue());
+    const double d = v.typeId() == QMetaType::Double ? v.toDouble() : leadingNumber(StringValue());
     if (!std::isfinite(d)) return 0;
     return qint64(std::trunc(d));
 }
@@ -71,8 +81,9 @@ int FieldValue::IntegerValue() const { return int(Int64Value()); }
 
 double FieldValue::DoubleValue() const {
     if (isNull()) return 0.0;
+    const QVariant& v = value();
     bool ok = false;
-    double d = m_v.toDouble(&ok);
+    double d = v.toDouble(&ok);
     return ok ? d : leadingNumber(StringValue());
 }
 
@@ -100,23 +111,96 @@ QVariant DatabaseRecord::value(const QString& name) const {
     return {};
 }
 
+namespace detail {
+// The values of consecutive rows, one after the other, made in place and
+// never moved.
+struct RowBlock {
+    explicit RowBlock(qsizetype capacity)
+        : values(static_cast<QVariant*>(::operator new(size_t(capacity) * sizeof(QVariant)))), capacity(capacity) {}
+    ~RowBlock() {
+        std::destroy_n(values, count);
+        ::operator delete(values);
+    }
+    RowBlock(const RowBlock&) = delete;
+    RowBlock& operator=(const RowBlock&) = delete;
+    QVariant* values;
+    qsizetype capacity;
+    qsizetype count = 0; // values made so far
+    qsizetype firstRow = 0;
+};
+} // namespace detail
+
+namespace {
+// A block holds about this much: small enough to come from the heap rather
+// than from a mapping of its own, large enough that blocks are few.
+constexpr qsizetype kBlockBytes = 64 * 1024;
+// A result of unknown length starts with a block this many rows long and
+// doubles it up to kBlockBytes.
+constexpr qsizetype kFirstBlockRows = 16;
+}
+
+template <class ValueAt>
+void RecordSet::appendRow(qsizetype rowsToCome, ValueAt&& value) {
+    const qsizetype n = m_names.size();
+    if (m_blocks.empty() || m_blocks.back()->capacity - m_blocks.back()->count < n) {
+        const qsizetype most = std::max<qsizetype>(kFirstBlockRows, kBlockBytes / qsizetype(n * sizeof(QVariant)));
+        qsizetype rows = rowsToCome > 0 ? rowsToCome
+                         : m_blocks.empty() ? kFirstBlockRows
+                                            : 2 * (m_blocks.back()->capacity / n);
+        rows = std::min(rows, most);
+        auto block = std::make_shared<detail::RowBlock>(rows * n);
+        block->firstRow = m_rowCount;
+        m_blocks.push_back(std::move(block));
+    }
+    detail::RowBlock& block = *m_blocks.back();
+    QVariant* row = block.values + block.count;
+    for (qsizetype i = 0; i < n; ++i) {
+        new (row + i) QVariant(value(i));
+        ++block.count;
+    }
+    m_rows.push_back({row, qsizetype(m_blocks.size()) - 1});
+    ++m_rowCount;
+}
+
 RecordSet::RecordSet(QStringList names, QVector<QVector<QVariant>> rows, QSqlDatabase db, QString table)
     : m_names(std::move(names)), m_db(std::move(db)), m_table(std::move(table)) {
     const qsizetype n = m_names.size();
-    m_rowCount = rows.size();
-    m_cells.reserve(m_rowCount * n);
-    for (QVector<QVariant>& row : rows) {
-        row.resize(n);
-        for (QVariant& v : row) m_cells.append(std::move(v));
+    if (n > 0) {
+        m_rows.reserve(size_t(rows.size()));
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QVector<QVariant>& row = rows[r];
+            const qsizetype given = row.size();
+            appendRow(rows.size() - r, [&](qsizetype i) { return i < given ? std::move(row[i]) : QVariant(); });
+        }
     }
     buildIndex();
 }
 
 RecordSet::RecordSet(QStringList names, QVector<QVariant> cells, QSqlDatabase db, QString table)
-    : m_names(std::move(names)), m_cells(std::move(cells)), m_db(std::move(db)), m_table(std::move(table)) {
+    : m_names(std::move(names)), m_db(std::move(db)), m_table(std::move(table)) {
     const qsizetype n = m_names.size();
-    m_rowCount = n > 0 ? m_cells.size() / n : 0;
-    m_cells.resize(m_rowCount * n);
+    if (n > 0) {
+        const qsizetype count = cells.size() / n;
+        m_rows.reserve(size_t(count));
+        for (qsizetype r = 0; r < count; ++r)
+            appendRow(count - r, [&](qsizetype i) { return std::move(cells[r * n + i]); });
+    }
+    buildIndex();
+}
+
+RecordSet::RecordSet(QSqlQuery& query, QSqlDatabase db, QString table)
+    : m_db(std::move(db)), m_table(std::move(table)) {
+    const QSqlRecord rec = query.record();
+    const int n = rec.count();
+    m_names.reserve(n);
+    for (int i = 0; i < n; ++i) m_names << rec.fieldName(i);
+    if (n > 0) {
+        // The driver may know the length of the result (MySQL does).
+        const qsizetype known = query.at() == QSql::BeforeFirstRow ? qsizetype(query.size()) : -1;
+        if (known > 0) m_rows.reserve(size_t(known));
+        while (query.next())
+            appendRow(known > 0 ? known - m_rowCount : -1, [&](qsizetype i) { return query.value(int(i)); });
+    }
     buildIndex();
 }
 
@@ -167,12 +251,14 @@ FieldValue RecordSet::Field(const QString& name) const {
     const int i = indexOf(name);
     if (i < 0 || EOF_() || m_pos < 0) return FieldValue();
     if (m_editing && m_edits.contains(i)) return FieldValue(m_edits.value(i));
-    return FieldValue(cell(m_pos, i));
+    const Row& row = m_rows[size_t(m_pos)];
+    return FieldValue(row.values + i, m_blocks[size_t(row.block)]);
 }
 
 FieldValue RecordSet::IdxField(int index) const {
     if (index < 0 || index >= m_names.size() || EOF_() || m_pos < 0) return FieldValue();
-    return FieldValue(cell(m_pos, index));
+    const Row& row = m_rows[size_t(m_pos)];
+    return FieldValue(row.values + index, m_blocks[size_t(row.block)]);
 }
 
 void RecordSet::Edit() { m_editing = true; m_edits.clear(); }
@@ -213,11 +299,31 @@ bool RecordSet::Update() {
     for (const QVariant& v : values) q.addBindValue(v);
     q.addBindValue(cell(m_pos, keyIdx));
     if (!q.exec()) { m_error = q.lastError().text(); return false; }
-    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it)
-        m_cells[m_pos * m_names.size() + it.key()] = it.value();
+    for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it) setCell(m_pos, it.key(), it.value());
     m_edits.clear();
     m_editing = false;
     return true;
+}
+
+void RecordSet::setCell(qsizetype row, int column, const QVariant& value) {
+    Row& at = m_rows[size_t(row)];
+    std::shared_ptr<detail::RowBlock>& block = m_blocks[size_t(at.block)];
+    if (block.use_count() > 1) {
+        // Someone else still reads the block as it is (a FieldValue taken
+        // from it, a copy of this record set): the rows here change in a
+        // copy of their own.
+        auto copy = std::make_shared<detail::RowBlock>(block->count);
+        copy->firstRow = block->firstRow;
+        for (qsizetype i = 0; i < block->count; ++i) {
+            new (copy->values + i) QVariant(block->values[i]);
+            ++copy->count;
+        }
+        const qsizetype rows = block->count / m_names.size();
+        for (qsizetype r = block->firstRow; r < block->firstRow + rows; ++r)
+            m_rows[size_t(r)].values = copy->values + (m_rows[size_t(r)].values - block->values);
+        block = std::move(copy);
+    }
+    at.values[column] = value;
 }
 
 QString singleTableOf(const QString& sql) {

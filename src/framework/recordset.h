@@ -9,17 +9,26 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QSqlQuery;
 
 namespace fw {
 
+namespace detail {
+struct RowBlock;
+}
+
 // One value read from a record set, with the framework's typed readers.
+// A value still in the record set's rows is read there rather than copied
+// out; the rows it lies in stay alive as long as the FieldValue does.
 class FieldValue {
 public:
     FieldValue() = default;
-    explicit FieldValue(QVariant v) : m_v(std::move(v)) {}
-    bool isNull() const { return m_v.isNull() || !m_v.isValid(); }
-    QVariant Value() const { return m_v; }
+    explicit FieldValue(QVariant v) : m_own(std::move(v)) {}
+    bool isNull() const { return value().isNull() || !value().isValid(); }
+    QVariant Value() const { return value(); }
     // The value as text; a null value is the empty text.
     QString StringValue() const;
     // Whole numbers read from the start of the value's text (a text that does
@@ -29,7 +38,14 @@ public:
     double DoubleValue() const;
     bool BooleanValue() const;
 private:
-    QVariant m_v;
+    friend class RecordSet;
+    FieldValue(const QVariant* cell, std::shared_ptr<const detail::RowBlock> rows)
+        : m_cell(cell), m_rows(std::move(rows)) {}
+    const QVariant& value() const { return m_cell ? *m_cell : m_own ? *m_own : nullValue(); }
+    static const QVariant& nullValue();
+    const QVariant* m_cell = nullptr;              // in m_rows
+    std::shared_ptr<const detail::RowBlock> m_rows;
+    std::optional<QVariant> m_own;                 // a value given to it
 };
 
 // A row to insert: ordered fields, each name once.
@@ -53,6 +69,8 @@ public:
     RecordSet(QStringList names, QVector<QVector<QVariant>> rows, QSqlDatabase db, QString table);
     // The rows one after the other in one list, names.size() values each.
     RecordSet(QStringList names, QVector<QVariant> cells, QSqlDatabase db, QString table);
+    // Every row an executed query has left to give, read to its end.
+    RecordSet(QSqlQuery& query, QSqlDatabase db, QString table);
 
     int RecordCount() const { return int(m_rowCount); }
     int FieldCount() const { return int(m_names.size()); }
@@ -85,6 +103,10 @@ public:
     void Close() { m_closed = true; }
 
 private:
+    struct Row {
+        QVariant* values; // the row's first value, in m_blocks[block]
+        qsizetype block;
+    };
     int indexOf(const QString& name) const;
     QStringList m_names;
     QHash<QString, int> m_index; // lower-case name -> first column with it
@@ -94,10 +116,16 @@ private:
     // a column name is not plain ASCII.
     std::vector<int> m_slots;
     void buildIndex();
-    const QVariant& cell(qsizetype row, int column) const { return m_cells[row * m_names.size() + column]; }
-    // Every row's values one after the other: one allocation for the
-    // whole result rather than one per row.
-    QVector<QVariant> m_cells;
+    // Adds a row of values made by value(column); rowsToCome, when known,
+    // counts this row and those after it.
+    template <class ValueAt>
+    void appendRow(qsizetype rowsToCome, ValueAt&& value);
+    void setCell(qsizetype row, int column, const QVariant& value);
+    const QVariant& cell(qsizetype row, int column) const { return m_rows[size_t(row)].values[column]; }
+    // The rows' values one after the other in blocks that never move once
+    // filled: a growing result is not copied over as it grows.
+    std::vector<std::shared_ptr<detail::RowBlock>> m_blocks;
+    std::vector<Row> m_rows;
     qsizetype m_rowCount = 0;
     qsizetype m_pos = 0;
     QSqlDatabase m_db;
