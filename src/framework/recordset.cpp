@@ -334,7 +334,8 @@ QString singleTableOf(const QString& sql) {
     if (!m.hasMatch()) return {};
     const QString alias = m.captured(2).trimmed().toLower();
     if (alias == QLatin1String("where") || alias == QLatin1String("order") || alias == QLatin1String("limit")) return m.captured(1);
-    if (sql.contains(QRegularExpression(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption))) return {};
+    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains(join)) return {};
     return m.captured(1);
 }
 

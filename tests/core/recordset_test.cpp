@@ -181,4 +181,20 @@ TEST(RecordSetBuilt, ManyRowsGivenDirectlyKeepTheirPlaces) {
     EXPECT_TRUE(none.EOF_());
 }
 
+TEST(RecordSetTable, OnlyPlainSelectsOfOneTableHaveATable) {
+    EXPECT_EQ(fw::singleTableOf("SELECT * FROM prenotazioni WHERE ID = 1"), "prenotazioni");
+    EXPECT_EQ(fw::singleTableOf("select a from `clienti` order by a"), "clienti");
+    EXPECT_EQ(fw::singleTableOf("SELECT * FROM hotel"), "hotel");
+    EXPECT_EQ(fw::singleTableOf("SELECT * FROM prenotazioni p WHERE p.ID = 1"), "prenotazioni");
+    EXPECT_EQ(fw::singleTableOf("SELECT * FROM prenotazioni WHERE nota = 'Joinville'"), "prenotazioni");
+    EXPECT_EQ(fw::singleTableOf("SELECT * FROM prenotazioni p JOIN clienti c ON p.x = c.y"), "");
+    EXPECT_EQ(fw::singleTableOf("SELECT * FROM prenotazioni WHERE x IN (SELECT y FROM a JOIN b ON 1)"), "");
+    EXPECT_EQ(fw::singleTableOf("SELECT * FROM a, b"), "");
+    // The same answers when asked again.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fw::singleTableOf("SELECT * FROM a join b ON 1"), "");
+        EXPECT_EQ(fw::singleTableOf("SELECT ID FROM tariffe_giornaliere_preno ORDER BY ID"), "tariffe_giornaliere_preno");
+    }
+}
+
 } // namespace
