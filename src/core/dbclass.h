@@ -80,7 +80,6 @@ private:
     bool m_connected = false;
     bool m_ended = false;
     int m_txDepth = 0;
-    bool m_openWork = false; // a transaction begun by the first write
     qint64 m_lastInsertId = 0;
     QString m_lastError;
     // The engine's code of a failed check of the local file at connection,
