@@ -205,46 +205,55 @@ RecordSet::RecordSet(QSqlQuery& query, QSqlDatabase db, QString table)
 }
 
 void RecordSet::buildIndex() {
-    m_index.reserve(m_names.size());
-    for (int i = 0; i < m_names.size(); ++i) {
-        const QString key = m_names[i].toLower();
-        if (!m_index.contains(key)) m_index.insert(key, i);
-    }
     bool allAscii = true;
     for (int i = 0; i < m_names.size() && allAscii; ++i) allAscii = isAscii(m_names[i]);
-    if (allAscii) {
-        size_t size = 8;
-        while (size < 2 * size_t(m_names.size())) size <<= 1;
-        m_slots.assign(size, 0);
+    if (!allAscii) {
+        m_index.reserve(m_names.size());
         for (int i = 0; i < m_names.size(); ++i) {
-            if (m_index.value(m_names[i].toLower()) != i) continue; // a later column of the same name
-            size_t slot = quickFoldHash(m_names[i]) & (size - 1);
-            while (m_slots[slot] != 0) slot = (slot + 1) & (size - 1);
-            m_slots[slot] = i + 1;
+            const QString key = m_names[i].toLower();
+            if (!m_index.contains(key)) m_index.insert(key, i);
         }
+        return;
+    }
+    size_t size = 8;
+    while (size < 2 * size_t(m_names.size())) size <<= 1;
+    m_slots.assign(size, 0);
+    for (int i = 0; i < m_names.size(); ++i) {
+        size_t slot = quickFoldHash(m_names[i]) & (size - 1);
+        bool seen = false; // a later column of the same name is never found
+        for (; m_slots[slot] != 0 && !seen; slot = (slot + 1) & (size - 1))
+            seen = asciiEqualIgnoringCase(m_names[m_slots[slot] - 1], m_names[i]);
+        if (!seen) m_slots[slot] = i + 1;
     }
 }
 
 int RecordSet::indexOf(const QString& name) const {
-    if (!m_slots.empty()) {
-        const size_t mask = m_slots.size() - 1;
-        const size_t first = quickFoldHash(name) & mask;
-        // Most often the name is spelled as the result spells it.
-        for (size_t slot = first; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-            const int column = m_slots[slot] - 1;
-            if (m_names[column] == name) return column;
-        }
-        // With every column name in ASCII, only an ASCII name can match.
-        if (isAscii(name)) {
-            for (size_t slot = first; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-                const int column = m_slots[slot] - 1;
-                if (asciiEqualIgnoringCase(m_names[column], name)) return column;
-            }
-            return -1;
-        }
+    if (m_slots.empty()) {
+        auto it = m_index.constFind(name.toLower());
+        return it == m_index.constEnd() ? -1 : it.value();
     }
-    auto it = m_index.constFind(name.toLower());
-    return it == m_index.constEnd() ? -1 : it.value();
+    const size_t mask = m_slots.size() - 1;
+    const size_t first = quickFoldHash(name) & mask;
+    // Most often the name is spelled as the result spells it.
+    for (size_t slot = first; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const int column = m_slots[slot] - 1;
+        if (m_names[column] == name) return column;
+    }
+    // Every column name is in ASCII, where lower case is plain folding. A
+    // name with other letters can still lower-case into ASCII (the Kelvin
+    // sign into k).
+    QString lower;
+    QStringView key = name;
+    if (!isAscii(name)) {
+        lower = name.toLower();
+        if (!isAscii(lower)) return -1;
+        key = lower;
+    }
+    for (size_t slot = quickFoldHash(key) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const int column = m_slots[slot] - 1;
+        if (asciiEqualIgnoringCase(m_names[column], key)) return column;
+    }
+    return -1;
 }
 
 FieldValue RecordSet::Field(const QString& name) const {

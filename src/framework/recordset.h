@@ -109,11 +109,12 @@ private:
     };
     int indexOf(const QString& name) const;
     QStringList m_names;
-    QHash<QString, int> m_index; // lower-case name -> first column with it
-    // The same map for names in plain ASCII, as an open-addressing table of
-    // column + 1 under a case-blind hash: a lookup needs neither a
-    // lower-cased copy of the name nor the general string hash. Empty when
-    // a column name is not plain ASCII.
+    // Lower-case name -> first column with it; made only when a column name
+    // is not plain ASCII.
+    QHash<QString, int> m_index;
+    // Otherwise the same map as an open-addressing table of column + 1
+    // under a case-blind hash: a lookup needs neither a lower-cased copy of
+    // the name nor the general string hash.
     std::vector<int> m_slots;
     void buildIndex();
     // Adds a row of values made by value(column); rowsToCome, when known,

@@ -181,6 +181,44 @@ TEST(RecordSetBuilt, ManyRowsGivenDirectlyKeepTheirPlaces) {
     EXPECT_TRUE(none.EOF_());
 }
 
+TEST(RecordSetBuilt, NamesAreFoundWhateverTheirCase) {
+    fw::RecordSet ascii({"kelvin", "ID", "id", "Nome_Cliente", "x"}, QVector<QVariant>{1, 2, 3, "Rossi", 5},
+                        QSqlDatabase(), QString());
+    EXPECT_EQ(ascii.Field("ID").IntegerValue(), 2);
+    EXPECT_EQ(ascii.Field("id").IntegerValue(), 2); // the first column of a name
+    EXPECT_EQ(ascii.Field("iD").IntegerValue(), 2);
+    EXPECT_EQ(ascii.IdxField(2).IntegerValue(), 3);
+    EXPECT_EQ(ascii.Field("NOME_CLIENTE").StringValue(), "Rossi");
+    EXPECT_EQ(ascii.Field("X").IntegerValue(), 5);
+    // A name that lower-cases into ASCII (the Kelvin sign into k).
+    EXPECT_EQ(ascii.Field(QString(QChar(0x212A)) + "ELVIN").IntegerValue(), 1);
+    EXPECT_TRUE(ascii.Field(QStringLiteral("kèlvin")).isNull());
+    EXPECT_TRUE(ascii.Field("kelvi").isNull());
+    EXPECT_TRUE(ascii.Field("").isNull());
+    EXPECT_FALSE(ascii.hasField("y"));
+
+    fw::RecordSet other({QStringLiteral("Città"), "ID", "id"}, QVector<QVariant>{"Roma", 2, 3}, QSqlDatabase(),
+                        QString());
+    EXPECT_EQ(other.Field(QStringLiteral("CITTÀ")).StringValue(), "Roma");
+    EXPECT_EQ(other.Field("Id").IntegerValue(), 2);
+    EXPECT_TRUE(other.Field("citta").isNull());
+
+    // Many columns, some of one name.
+    QStringList names;
+    QVector<QVariant> cells;
+    for (int i = 0; i < 120; ++i) {
+        names << QStringLiteral("Campo%1").arg(i % 100);
+        cells << i;
+    }
+    fw::RecordSet wide(names, cells, QSqlDatabase(), QString());
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(wide.Field(QStringLiteral("campo%1").arg(i)).IntegerValue(), i);
+        ASSERT_EQ(wide.Field(QStringLiteral("CAMPO%1").arg(i)).IntegerValue(), i);
+    }
+    EXPECT_EQ(wide.IdxField(110).IntegerValue(), 110);
+    EXPECT_FALSE(wide.hasField("campo100"));
+}
+
 TEST(RecordSetTable, OnlyPlainSelectsOfOneTableHaveATable) {
     EXPECT_EQ(fw::singleTableOf("SELECT * FROM prenotazioni WHERE ID = 1"), "prenotazioni");
     EXPECT_EQ(fw::singleTableOf("select a from `clienti` order by a"), "clienti");
