@@ -74,10 +74,7 @@ int main(int argc, char** argv) {
     fixtures::Options opt;
     opt.years = 2;
     opt.firstDay = QDate(2023, 1, 1);
-    std::vector<std::unique_ptr<benchsupport::FixtureDatabase>> dbs;
-    dbs.push_back(std::make_unique<benchsupport::FixtureDatabase>(false, opt));
-    benchsupport::MysqlServer server;
-    if (benchsupport::mysqlServer(&server)) dbs.push_back(std::make_unique<benchsupport::FixtureDatabase>(true, opt));
+    auto dbs = benchsupport::fixtureDatabases(opt);
 
     for (auto& f : dbs) {
         if (!f->ok()) {

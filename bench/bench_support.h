@@ -24,22 +24,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace benchsupport {
 
 // The database object's messages go to the terminal; nothing ends the run.
-class ConsoleUi : public fw::UiService {
-public:
-    void message(const QString& text, const QString&) override { QTextStream(stderr) << text << "\n"; }
-    void beep() override {}
-    bool ask(const QString&, const QString&) override { return false; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    QString chooseOpenFile(const QString&, const QString&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    int popupMenu(const QStringList&, const QPoint&) override { return -1; }
-    void openUrl(const QString&) override {}
-    void quit(int) override {}
-};
+using ConsoleUi = fw::ConsoleUi;
 
 struct MysqlServer {
     QString host, user, password;
@@ -159,5 +149,15 @@ public:
 private:
     std::map<std::string, double> best;
 };
+
+// The fixture hotel on the local file, and on MySQL too when a server is
+// named in the environment.
+inline std::vector<std::unique_ptr<FixtureDatabase>> fixtureDatabases(const fixtures::Options& opt) {
+    std::vector<std::unique_ptr<FixtureDatabase>> dbs;
+    dbs.push_back(std::make_unique<FixtureDatabase>(false, opt));
+    MysqlServer server;
+    if (mysqlServer(&server)) dbs.push_back(std::make_unique<FixtureDatabase>(true, opt));
+    return dbs;
+}
 
 } // namespace benchsupport

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTextStream>
 #include <QUrl>
 #include <cstdlib>
 
@@ -74,5 +75,7 @@ void DesktopUi::quit(int code) {
     QCoreApplication::exit(code);
     std::exit(code);
 }
+
+void ConsoleUi::message(const QString& text, const QString&) { QTextStream(stderr) << text << "\n"; }
 
 } // namespace fw

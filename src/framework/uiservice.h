@@ -56,6 +56,21 @@ public:
     void quit(int code) override;
 };
 
+// A service for command-line tools: messages go to the terminal, questions
+// are answered no, nothing is chosen and nothing ends the run by itself.
+class ConsoleUi : public UiService {
+public:
+    void message(const QString& text, const QString& title) override;
+    void beep() override {}
+    bool ask(const QString&, const QString&) override { return false; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseOpenFile(const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    int popupMenu(const QStringList&, const QPoint&) override { return -1; }
+    void openUrl(const QString&) override {}
+    void quit(int) override {}
+};
+
 // A service for tests: records everything, answers from scripted replies.
 class RecordingUi : public UiService {
 public:

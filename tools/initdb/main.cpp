@@ -10,6 +10,7 @@
 #include "core/dbclass.h"
 #include "core/dbsetup.h"
 #include "core/passwords.h"
+#include "framework/uiservice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,9 @@ int fail(const QString& text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The database object's messages go to the terminal.
+    fw::ConsoleUi console;
+    fw::setUi(&console);
     const QStringList args = app.arguments();
     const QString folder = args.size() > 1 ? QDir(args[1]).absolutePath() : app.applicationDirPath();
     if (!QDir(folder).exists()) return fail(QStringLiteral("la cartella non esiste: ") + folder);
