@@ -97,12 +97,9 @@ int main(int argc, char** argv) {
     opt.years = 1;
     opt.firstDay = QDate(2023, 1, 1);
     auto dbs = benchsupport::fixtureDatabases(opt);
+    if (dbs.empty()) return 1;
 
     for (auto& f : dbs) {
-        if (!f->ok()) {
-            std::fprintf(stderr, "No fixture database on %s\n", f->engine());
-            return 1;
-        }
         cleanUp(&f->db());
         const std::string tag = f->engine();
         benchmark::RegisterBenchmark(("InsertRecord/" + tag).c_str(), insertThroughDbClass, &f->db())

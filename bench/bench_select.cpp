@@ -75,12 +75,9 @@ int main(int argc, char** argv) {
     opt.years = 2;
     opt.firstDay = QDate(2023, 1, 1);
     auto dbs = benchsupport::fixtureDatabases(opt);
+    if (dbs.empty()) return 1;
 
     for (auto& f : dbs) {
-        if (!f->ok()) {
-            std::fprintf(stderr, "No fixture database on %s\n", f->engine());
-            return 1;
-        }
         for (const Query& q : kQueries) {
             const std::string tag = std::string(f->engine()) + "/" + q.label;
             const QString sql = QString::fromLatin1(q.sql);

@@ -151,12 +151,18 @@ private:
 };
 
 // The fixture hotel on the local file, and on MySQL too when a server is
-// named in the environment.
+// named in the environment; nothing (after saying why) when one failed.
 inline std::vector<std::unique_ptr<FixtureDatabase>> fixtureDatabases(const fixtures::Options& opt) {
     std::vector<std::unique_ptr<FixtureDatabase>> dbs;
     dbs.push_back(std::make_unique<FixtureDatabase>(false, opt));
     MysqlServer server;
     if (mysqlServer(&server)) dbs.push_back(std::make_unique<FixtureDatabase>(true, opt));
+    for (const auto& f : dbs) {
+        if (!f->ok()) {
+            std::fprintf(stderr, "No fixture database on %s\n", f->engine());
+            return {};
+        }
+    }
     return dbs;
 }
 
